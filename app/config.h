@@ -1,0 +1,29 @@
+// app/config.h -- the settings read from config.txt once at start-up. Dialogs that change a
+// setting write it back with set_config_int/set_config_string; the library saves the file
+// when it shuts down.
+#pragma once
+#include "platform/dos_fs.h"
+
+constexpr int BG_NAME_SIZE = 80;      // 79 characters and the terminator
+
+extern int fullscreen;                // 1: layout made for 800x600 (bars, board further right)
+extern int status_bar;                // 1: bars shown even when fullscreen is 0
+extern int color;                     // requested colour depth
+extern int mplayer;                   // 1: the music player is enabled (cleared if sound fails)
+extern int background;                // 1: table shows the picture (cleared in 8-bit modes)
+extern char bg[BG_NAME_SIZE];         // picture file name inside bg/
+extern int custom_driver_name;        // graphics driver number for the custom mode
+extern int ms_deal;                   // 1: MS numbered deals
+extern int alrand_deal;               // 1: Mersenne Twister deals
+extern int animation;                 // 1: card moves slide
+extern int animation_speed;           // pixels per step along the longer axis
+extern int custom_driver;             // 1: use the custom mode instead of the depth search
+extern int custom_w, custom_h;        // custom mode size
+
+extern char start_dir[PATH_SIZE];     // working directory at start-up; relative paths hang on it
+
+// Selects config.txt in the current directory and reads every key in the documented order.
+// Values are taken as they stand; the code that uses a value guards its own range.
+void read_config();
+// True when the title bar, status bar and clock are drawn.
+bool bars_on();

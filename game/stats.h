@@ -1,0 +1,29 @@
+// game/stats.h -- the all-time statistics record, kept in statistics.fyl and rewritten
+// whenever it changes, so a game abandoned by a crash still counts at the next start.
+#pragma once
+
+constexpr int RESULT_NONE = -1;
+constexpr int STATS_RECORD_SIZE = 28;   // seven little-endian 32-bit integers
+constexpr const char *STATS_FILE = "statistics.fyl";
+
+struct GameStats {
+    int finished;           // 1 when no counted game is pending
+    int wins;
+    int losses;
+    int best_win_streak;
+    int best_loss_streak;   // a positive number
+    int streak;             // +n after n wins in a row, -n after n losses
+    int last_result;        // 1 won, 0 lost, RESULT_NONE no game yet
+};
+
+extern GameStats game_stats;
+extern int session_won, session_lost;   // this run only, never saved
+
+// Reads statistics.fyl (the last complete record wins) or creates it with the initial values.
+void load_stats();
+// Writes the record through a temporary file and a rename; errors leave memory as it is.
+void write_stats();
+// At start-up: a game left pending by the previous run counts as lost.
+void count_unfinished_game();
+// Counts the game on the table: won when cards_left is 0, lost otherwise; then saves.
+void record_result();

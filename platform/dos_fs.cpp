@@ -1,0 +1,97 @@
+// platform/dos_fs.cpp -- Linux answers to the DOS file-system questions.
+#include "platform/dos_fs.h"
+
+#include <allegro.h>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+
+int drive_count()
+{
+    const char *home = getenv("HOME");
+    return (home && home[0]) ? 2 : 1;
+}
+
+bool drive_root(int drive, char *buf, int size)
+{
+    const char *root = nullptr;
+    if (drive == 0)
+        root = "/";
+    else if (drive == 1)
+        root = getenv("HOME");
+    if (!root || !root[0])
+        return false;
+    const int n = snprintf(buf, size, "%s", root);
+    return n > 0 && n < size;
+}
+
+char drive_letter(int drive)
+{
+    return drive == 0 ? 'R' : 'H';
+}
+
+bool change_dir(const char *path)
+{
+    return path && path[0] && chdir(path) == 0;
+}
+
+bool mask_matches(const char *mask, const char *name)
+{
+    // Iterative glob with single-star backtracking: linear enough for file names.
+    const char *star = nullptr, *resume = nullptr;
+    while (*name) {
+        if (*mask == '*') {
+            star = mask++;
+            resume = name;
+        } else if (*mask == '?' ||
+                   tolower((unsigned char)*mask) == tolower((unsigned char)*name)) {
+            mask++;
+            name++;
+        } else if (star) {
+            mask = star + 1;
+            name = ++resume;
+        } else {
+            return false;
+        }
+    }
+    while (*mask == '*')
+        mask++;
+    return *mask == '\0';
+}
+
+bool join_path(char *buf, int size, const char *folder, const char *name)
+{
+    const size_t len = strlen(folder);
+    const bool slash = len > 0 && folder[len - 1] == '/';
+    char tmp[PATH_SIZE * 2];
+    const int n = snprintf(tmp, sizeof tmp, "%s%s%s", folder, slash ? "" : "/", name);
+    if (n < 0 || n >= size || n >= (int)sizeof tmp)
+        return false;
+    memcpy(buf, tmp, n + 1);
+    return true;
+}
+
+bool path_beside_executable(char *buf, int size, const char *name)
+{
+    char exe[PATH_SIZE * 4];
+    get_executable_name(exe, sizeof exe);
+    char *slash = strrchr(exe, '/');
+    if (!slash)
+        return snprintf(buf, size, "%s", name) < size;
+    *slash = '\0';
+    return join_path(buf, size, exe, name);
+}
+
+DirGuard::DirGuard(const char *back_to)
+{
+    snprintf(dir_, sizeof dir_, "%s", back_to ? back_to : "");
+}
+
+DirGuard::~DirGuard()
+{
+    if (dir_[0] && chdir(dir_) != 0) {
+        // Nothing sensible to do: the next relative open simply fails cleanly.
+    }
+}

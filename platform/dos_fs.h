@@ -1,0 +1,31 @@
+// platform/dos_fs.h -- the DOS services the game was designed around, answered on Linux.
+// Callers keep their drive-button and mask logic; this file decides what a "drive" is.
+#pragma once
+#include <cstddef>
+
+constexpr int PATH_SIZE = 256;   // every path buffer in the program
+
+// The "drives" are the filesystem root and the player's home folder.
+int  drive_count();
+// Writes the root folder of drive d (0-based) into buf; false rather than truncate.
+bool drive_root(int drive, char *buf, int size);
+// A one-letter label for drive d ('R' for the root, 'H' for home) used on drive buttons.
+char drive_letter(int drive);
+bool change_dir(const char *path);
+// Case-insensitive glob with '*' and '?', as DOS file masks behaved.
+bool mask_matches(const char *mask, const char *name);
+// Joins folder and name with '/' into buf; false (buf untouched) when it would not fit.
+bool join_path(char *buf, int size, const char *folder, const char *name);
+// The folder holding the running executable joined with name; false if it does not fit.
+bool path_beside_executable(char *buf, int size, const char *name);
+
+// Changes back to a remembered folder on every exit path of the scope that made it.
+class DirGuard {
+public:
+    explicit DirGuard(const char *back_to);
+    ~DirGuard();
+    DirGuard(const DirGuard &) = delete;
+    DirGuard &operator=(const DirGuard &) = delete;
+private:
+    char dir_[PATH_SIZE];
+};

@@ -1,0 +1,382 @@
+// Start-up: configuration keys, the depth search and its console messages, the statistics file.
+#include "support/headless.h"
+
+#include "app/config.h"
+#include "app/system.h"
+#include "game/board.h"
+#include "game/stats.h"
+
+#include <allegro.h>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A fake graphics card: accepts the depths in `working`, records every depth it was asked for.
+std::set<int> working;
+std::vector<int> tried;
+bool mouse_present = true;
+bool sound_works = false;
+
+int fake_ok() { return 0; }
+int fake_sound(int, int, const char *) { return sound_works ? 0 : -1; }
+int fake_mouse() { return mouse_present ? 2 : -1; }
+int fake_gfx(int, int, int, int, int)
+{
+    tried.push_back(get_color_depth());
+    return working.count(get_color_depth()) ? 0 : -1;
+}
+
+class InitSystem : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        headless_library();
+        system_services = {fake_ok, fake_ok, fake_sound, fake_gfx, fake_mouse};
+        working = {8, 15, 16, 24, 32};
+        tried.clear();
+        mouse_present = true;
+        sound_works = false;
+        color = 8;
+        mplayer = 0;
+        background = 0;
+        custom_driver = 0;
+        custom_driver_name = 2;
+        custom_w = 648;
+        custom_h = 520;
+        color_class = 0;
+    }
+    void TearDown() override
+    {
+        system_services = real_system_services();
+        headless_setup(32);   // the depth search left another depth selected
+    }
+    std::string run(int *result)
+    {
+        ::testing::internal::CaptureStdout();
+        *result = init_system();
+        return ::testing::internal::GetCapturedStdout();
+    }
+};
+
+TEST_F(InitSystem, DepthSearchMessages)
+{
+    struct Case {
+        int color;
+        std::set<int> working;
+        std::vector<int> tried;
+        const char *out;
+        int result, color_class, background;
+        const char *why;
+    };
+    const Case cases[] = {
+        {8, {8, 16, 32}, {8},
+         "8 BIT COLOR INITIALIZED SUCCESSFULLY, BUT THE BACKGROUND SELECTION IS ONLY AVAILABLE AT "
+         "HIGHER COLOR RESOLUTION. \nMOUSE DETECTED \n",
+         1, 1, 0, "no config: 8 bits, blank before the line end, background off"},
+        {32, {16}, {32, 24, 16},
+         "SORRY! 32 BIT COLOR NOT AVAILABLE,  16 BIT COLOR INITIALIZED SUCCESSFULLY\nMOUSE DETECTED \n",
+         1, 2, 1, "32 where only 16 works: two blanks after the comma"},
+        {32, {8}, {32, 24, 16, 8},
+         "SORRY! 32 BIT COLOR NOT AVAILABLE,  8 BIT COLOR INITIALIZED SUCCESSFULLY, BUT THE "
+         "BACKGROUND SELECTION IS ONLY AVAILABLE AT HIGHER COLOR RESOLUTION.\nMOUSE DETECTED \n",
+         1, 1, 0, "fell back to 8: no blank before the line end"},
+        {32, {32}, {32}, "32 BIT GRAPHICS INITIALIZED SUCCESSFULLY\nMOUSE DETECTED \n", 1, 2, 1,
+         "the depth asked for"},
+        {15, {16, 8}, {15},
+         "N0 SUPPORTED GRAPHICS MODE FOUND. QUITTING\nMOUSE DETECTED \n", 0, 0, 1,
+         "15 tries only 15"},
+        {7, {8}, {}, "N0 SUPPORTED GRAPHICS MODE FOUND. QUITTING\nMOUSE DETECTED \n", 0, 0, 1,
+         "below 8 tries nothing, then the mouse message"},
+        {-5, {8}, {}, "N0 SUPPORTED GRAPHICS MODE FOUND. QUITTING\nMOUSE DETECTED \n", 0, 0, 1,
+         "a negative depth from a corrupt config"},
+    };
+    for (const Case &c : cases) {
+        SetUp();
+        color = c.color;
+        background = 1;
+        working = c.working;
+        int result;
+        EXPECT_EQ(run(&result), c.out) << c.why;
+        EXPECT_EQ(tried, c.tried) << c.why;
+        EXPECT_EQ(result, c.result) << c.why;
+        EXPECT_EQ(color_class, c.color_class) << c.why;
+        EXPECT_EQ(background, c.background) << c.why;
+    }
+}
+
+TEST_F(InitSystem, CustomModeAndOddDriverValues)
+{
+    custom_driver = 1;
+    color = 32;
+    background = 1;
+    int result;
+    EXPECT_EQ(run(&result), "32 BIT GRAPHICS INITIALIZED SUCCESSFULLY\nMOUSE DETECTED \n");
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(color_class, 2);
+
+    SetUp();
+    custom_driver = 1;
+    color = 8;
+    background = 1;
+    EXPECT_EQ(run(&result), "8 BIT GRAPHICS INITIALIZED SUCCESSFULLY\nMOUSE DETECTED \n");
+    EXPECT_EQ(color_class, 1);
+    EXPECT_EQ(background, 0) << "8-bit custom mode has no picture";
+
+    SetUp();
+    custom_driver = 1;
+    working = {};
+    EXPECT_EQ(run(&result),
+              "GRAPHICS INITIALIZATION UNSUCCESSFULL, TRY DIFFERENT GRAPHICS DRIVER, COLOR DEPTH, "
+              "SCREEN WIDTH AND HEIGHT\nMOUSE DETECTED \n");
+    EXPECT_EQ(result, 0);
+
+    SetUp();
+    custom_driver = 5;   // neither 0 nor 1: must still end with a mode or a clean stop
+    color = 16;
+    EXPECT_EQ(run(&result), "16 BIT GRAPHICS INITIALIZED SUCCESSFULLY\nMOUSE DETECTED \n");
+    EXPECT_EQ(result, 1);
+}
+
+TEST_F(InitSystem, SoundAndMouseFailures)
+{
+    mplayer = 1;
+    int result;
+    EXPECT_EQ(run(&result), "ERROR INITIALIZING SOUND \nDamn! you cannot use mp3 player. Hidding mp3 "
+                            "player. \n8 BIT COLOR INITIALIZED SUCCESSFULLY, BUT THE BACKGROUND "
+                            "SELECTION IS ONLY AVAILABLE AT HIGHER COLOR RESOLUTION. \nMOUSE "
+                            "DETECTED \n");
+    EXPECT_EQ(mplayer, 0);
+
+    SetUp();
+    mplayer = 1;
+    sound_works = true;
+    color = 32;
+    EXPECT_EQ(run(&result), "SOUND INITIALIZED SUCCESSFULLY \n32 BIT GRAPHICS INITIALIZED "
+                            "SUCCESSFULLY\nMOUSE DETECTED \n");
+    EXPECT_EQ(mplayer, 1);
+
+    SetUp();
+    mouse_present = false;
+    color = 32;
+    EXPECT_EQ(run(&result), "32 BIT GRAPHICS INITIALIZED SUCCESSFULLY\nNO MOUSE DETECTED BUT YOU "
+                            "NEED ONE. QUITTING.");
+    EXPECT_EQ(result, 0);
+}
+
+TEST(SilentSound, OnlyTheSilentDriverCountsAsNoSound)
+{
+    headless_library();   // SYSTEM_NONE finds only the silent driver
+    EXPECT_NE(real_system_services().install_sound(DIGI_AUTODETECT, MIDI_NONE, nullptr), 0);
+}
+
+class Config : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        headless_library();
+        dir = make_temp_dir("config");
+        enter_dir(dir);
+    }
+    void TearDown() override
+    {
+        set_config_file("/nonexistent/none.cfg");
+        restore_cwd();
+    }
+    void write(const std::string &text) { std::ofstream("config.txt") << text; }
+    std::string dir;
+};
+
+TEST_F(Config, MissingFileGivesDefaults)
+{
+    read_config();
+    EXPECT_EQ(fullscreen, 0);
+    EXPECT_EQ(status_bar, 0);
+    EXPECT_EQ(color, 8);
+    EXPECT_EQ(mplayer, 0);
+    EXPECT_EQ(background, 0);
+    EXPECT_STREQ(bg, "blue_angle_swirl.jpg");
+    EXPECT_EQ(custom_driver_name, 2);
+    EXPECT_EQ(ms_deal, 1);
+    EXPECT_EQ(alrand_deal, 0);
+    EXPECT_EQ(animation, 1);
+    EXPECT_EQ(animation_speed, 20);
+    EXPECT_EQ(custom_driver, 0);
+    EXPECT_EQ(custom_w, 648);
+    EXPECT_EQ(custom_h, 520);
+}
+
+TEST_F(Config, KeysComeFromTheirOwnSections)
+{
+    // custom_driver lives in "tresselni"; the same key under "tresselin" must be ignored.
+    write("[tresselin]\nfullscreen = 1\ncolor = 32\ncustom_driver = 1\ncustom_driver_name = 7\n"
+          "bg = sunset.jpg\n[tresselni]\ncustom_w = 800\ncustom_h = 600\n"
+          "[settings]\nalrand_deal = 1\nanimation_speed = 55\n");
+    read_config();
+    EXPECT_EQ(fullscreen, 1);
+    EXPECT_EQ(color, 32);
+    EXPECT_EQ(custom_driver, 0);
+    EXPECT_EQ(custom_driver_name, 7);
+    EXPECT_EQ(custom_w, 800);
+    EXPECT_EQ(custom_h, 600);
+    EXPECT_EQ(alrand_deal, 1);
+    EXPECT_EQ(animation_speed, 55);
+    EXPECT_STREQ(bg, "sunset.jpg");
+}
+
+TEST_F(Config, CorruptValuesStayBounded)
+{
+    write("[tresselin]\ncolor = -999999999999\nbg = " + std::string(500, 'x') +
+          ".jpg\nfullscreen = banana\n[tresselni]\ncustom_driver = 5\n");
+    read_config();
+    EXPECT_STREQ(bg, "blue_angle_swirl.jpg") << "a name longer than the buffer is refused";
+    EXPECT_EQ(fullscreen, 0);
+    EXPECT_EQ(custom_driver, 5);
+
+    write("[tresselin]\nbg = " + std::string(79, 'y') + "\n");
+    read_config();
+    EXPECT_EQ(std::string(bg), std::string(79, 'y')) << "79 characters still fit";
+}
+
+class Stats : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        headless_library();
+        dir = make_temp_dir("stats");
+        enter_dir(dir);
+        snprintf(start_dir, sizeof start_dir, "%s", dir.c_str());
+    }
+    void TearDown() override
+    {
+        start_dir[0] = '\0';
+        restore_cwd();
+    }
+    void write_records(const std::vector<std::vector<int>> &recs, int extra_bytes = 0)
+    {
+        PACKFILE *f = pack_fopen("statistics.fyl", "wp");
+        ASSERT_NE(f, nullptr);
+        for (const auto &r : recs)
+            for (int v : r)
+                pack_iputl(v, f);
+        for (int i = 0; i < extra_bytes; i++)
+            pack_putc(7, f);
+        pack_fclose(f);
+    }
+    std::vector<std::vector<int>> read_records()
+    {
+        std::vector<std::vector<int>> out;
+        PACKFILE *f = pack_fopen("statistics.fyl", "rp");
+        if (!f)
+            return out;
+        unsigned char b[28];
+        while (pack_fread(b, 28, f) == 28) {
+            std::vector<int> r;
+            for (int i = 0; i < 7; i++)
+                r.push_back((int)(b[4 * i] | b[4 * i + 1] << 8 | b[4 * i + 2] << 16 |
+                                  (unsigned)b[4 * i + 3] << 24));
+            out.push_back(r);
+        }
+        pack_fclose(f);
+        return out;
+    }
+    static std::vector<int> fields()
+    {
+        const GameStats &s = game_stats;
+        return {s.finished, s.wins, s.losses, s.best_win_streak, s.best_loss_streak, s.streak,
+                s.last_result};
+    }
+    std::string dir;
+};
+
+TEST_F(Stats, MissingFileIsCreatedPacked)
+{
+    load_stats();
+    EXPECT_EQ(fields(), (std::vector<int>{1, 0, 0, 0, 0, 0, -1}));
+    EXPECT_EQ(read_records(), (std::vector<std::vector<int>>{{1, 0, 0, 0, 0, 0, -1}}));
+    std::ifstream raw("statistics.fyl", std::ios::binary);
+    char magic[4] = {};
+    raw.read(magic, 4);
+    EXPECT_EQ(std::string(magic, 4), "slh!") << "the library's packed signature";
+    EXPECT_FALSE(exists("statistics.fyl.tmp"));
+}
+
+TEST_F(Stats, LastCompleteRecordWins)
+{
+    write_records({{1, 3, 4, 2, 2, -1, 0}, {1, 5, 6, 3, 2, 2, 1}});
+    load_stats();
+    EXPECT_EQ(fields(), (std::vector<int>{1, 5, 6, 3, 2, 2, 1}));
+
+    write_records({{1, 5, 6, 3, 2, 2, 1}}, 13);   // a torn second record
+    load_stats();
+    EXPECT_EQ(fields(), (std::vector<int>{1, 5, 6, 3, 2, 2, 1}));
+}
+
+TEST_F(Stats, UnfinishedGameCountsOnceAndRewrites)
+{
+    struct Case {
+        std::vector<int> before, after;
+        const char *why;
+    };
+    const Case cases[] = {
+        {{0, 4, 1, 4, 1, 2, 1}, {1, 4, 2, 4, 1, -1, 0}, "after a win the streak turns to -1"},
+        {{0, 4, 1, 4, 1, -1, 0}, {1, 4, 2, 4, 2, -2, 0}, "after a loss it grows"},
+        {{0, 0, 0, 0, 0, 0, -1}, {1, 0, 1, 0, 1, -1, 0}, "first game ever"},
+    };
+    for (const Case &c : cases) {
+        write_records({c.before});
+        load_stats();
+        session_lost = 0;
+        count_unfinished_game();
+        EXPECT_EQ(fields(), c.after) << c.why;
+        EXPECT_EQ(read_records(), std::vector<std::vector<int>>{c.after}) << c.why;
+        EXPECT_EQ(session_lost, 0) << "start-up never touches the session counters";
+        count_unfinished_game();
+        EXPECT_EQ(fields(), c.after) << "counted once: " << c.why;
+    }
+}
+
+TEST_F(Stats, FinishedRecordIsNotRewritten)
+{
+    // Two records on disk: a rewrite would leave one.
+    write_records({{1, 1, 1, 1, 1, 1, 1}, {1, 2, 2, 2, 2, 2, 1}});
+    load_stats();
+    count_unfinished_game();
+    EXPECT_EQ(read_records().size(), 2u);
+}
+
+TEST_F(Stats, BadFilesDoNotStopStartUp)
+{
+    std::ofstream("statistics.fyl", std::ios::binary) << "garbage that is not packed at all";
+    load_stats();
+    EXPECT_EQ(fields(), (std::vector<int>{1, 0, 0, 0, 0, 0, -1}));
+
+    write_records({}, 10);   // shorter than one record
+    load_stats();
+    EXPECT_EQ(fields(), (std::vector<int>{1, 0, 0, 0, 0, 0, -1}));
+
+    std::ofstream("statistics.fyl", std::ios::binary | std::ios::trunc);   // empty
+    load_stats();
+    EXPECT_EQ(fields(), (std::vector<int>{1, 0, 0, 0, 0, 0, -1}));
+}
+
+TEST_F(Stats, ResultsAndStreaks)
+{
+    load_stats();
+    cards_left = 0;
+    record_result();
+    EXPECT_EQ(fields(), (std::vector<int>{1, 1, 0, 1, 0, 1, 1})) << "first win";
+    cards_left = 0;
+    record_result();
+    for (int i = 0; i < 3; i++) {
+        cards_left = 30;
+        record_result();
+    }
+    EXPECT_EQ(fields(), (std::vector<int>{1, 2, 3, 2, 3, -3, 0})) << "two wins then three losses";
+    EXPECT_EQ(read_records(), std::vector<std::vector<int>>{fields()});
+    cards_left = 0;
+}
+
+} // namespace

@@ -1,0 +1,119 @@
+// tests/support/headless.cpp
+#include "support/headless.h"
+
+#include "app/config.h"
+#include "app/main_loop.h"
+#include "app/pointer.h"
+#include "app/system.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+int loaded_depth = 0;
+std::string original_cwd;
+}
+
+void headless_library()
+{
+    if (system_driver)
+        return;
+    install_allegro(SYSTEM_NONE, &errno, atexit);
+    install_keyboard_hooks([]() { return (int)FALSE; }, []() { return 0; });
+    char buf[PATH_SIZE];
+    if (getcwd(buf, sizeof buf))
+        original_cwd = buf;
+}
+
+void headless_setup(int depth)
+{
+    headless_library();
+    restore_cwd();
+    set_color_depth(depth);
+    if (depth == 8)
+        set_palette(default_palette);
+    color_class = depth == 8 ? 1 : 2;
+    if (loaded_depth != depth) {
+        if (screen)
+            destroy_bitmap(screen);
+        screen = create_bitmap(800, 600);
+        destroy_work_bitmaps();
+        create_work_bitmaps();
+        unload_resources();
+        set_color_conversion(COLORCONV_TOTAL | COLORCONV_KEEP_TRANS);
+        datafile = load_datafile(GAME_DIR "/data.dat");
+        if (!datafile) {
+            ADD_FAILURE() << "cannot load " GAME_DIR "/data.dat";
+            return;
+        }
+        loaded_depth = depth;
+    }
+    clear_to_color(screen, 0);
+    for (BITMAP *b : {back_buffer, table_image, scratch_a, scratch_b, pointer_under})
+        clear_to_color(b, 0);
+    key_shifts = 0;
+    memset((void *)key, 0, KEY_MAX);
+    clear_keybuf();
+    set_mouse(0, 0, 0);
+    left_pressed = left_held = left_released = 0;
+    right_pressed = right_held = right_released = 0;
+    left_armed = right_armed = 1;
+    quit_requested = hover_refresh = 0;
+    pointer_visible = 1;
+    pointer_mode = POINTER_ARROW;
+    pointer_w = 11;
+    pointer_h = 20;
+    init_ui_colors();   // centres the pointer at (0,0): there is no graphics driver
+}
+
+void set_mouse(int x, int y, int buttons)
+{
+    mouse_x = x;
+    mouse_y = y;
+    mouse_b = buttons;
+}
+
+Rgb pixel_rgb(BITMAP *bmp, int x, int y)
+{
+    const int c = getpixel(bmp, x, y);
+    const int d = bitmap_color_depth(bmp);
+    return {getr_depth(d, c), getg_depth(d, c), getb_depth(d, c)};
+}
+
+std::ostream &operator<<(std::ostream &os, const Rgb &c)
+{
+    return os << "(" << c.r << "," << c.g << "," << c.b << ")";
+}
+
+std::string make_temp_dir(const char *tag)
+{
+    const char *base = getenv("TMPDIR");
+    std::string tmpl = std::string(base && base[0] ? base : "/tmp") + "/tresselin-" + tag + "-XXXXXX";
+    std::string buf = tmpl;
+    if (!mkdtemp(&buf[0]))
+        return "";
+    return buf;
+}
+
+void enter_dir(const std::string &dir)
+{
+    if (chdir(dir.c_str()) != 0)
+        ADD_FAILURE() << "cannot enter " << dir;
+}
+
+void restore_cwd()
+{
+    if (!original_cwd.empty() && chdir(original_cwd.c_str()) != 0)
+        ADD_FAILURE() << "cannot return to " << original_cwd;
+}
+
+bool same_area(BITMAP *a, int ax, int ay, BITMAP *b, int bx, int by, int w, int h)
+{
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++)
+            if (getpixel(a, ax + x, ay + y) != getpixel(b, bx + x, by + y))
+                return false;
+    return true;
+}

@@ -1,0 +1,37 @@
+// tests/support/headless.h -- Allegro without a display: SYSTEM_NONE, memory bitmaps, and a
+// memory bitmap standing in for the screen, so drawing can be checked pixel by pixel.
+#pragma once
+#include <allegro.h>
+#include <gtest/gtest.h>
+#include <string>
+
+// Starts the library once per process (SYSTEM_NONE, keyboard hooks so readkey works).
+void headless_library();
+// Sets the colour depth (8 uses the default palette), makes an 800x600 memory screen, the work
+// bitmaps, loads the game's data.dat and runs the colour set-up as start-up does. The app's
+// pointer, mouse and edge flags return to their start values.
+void headless_setup(int depth);
+// Test mouse: the library's mouse globals are plain variables without a driver.
+void set_mouse(int x, int y, int buttons = 0);
+// Reads a pixel as r, g, b through the current depth.
+struct Rgb {
+    int r, g, b;
+    bool operator==(const Rgb &o) const { return r == o.r && g == o.g && b == o.b; }
+    bool operator!=(const Rgb &o) const { return !(*this == o); }
+};
+Rgb pixel_rgb(BITMAP *bmp, int x, int y);
+std::ostream &operator<<(std::ostream &os, const Rgb &c);
+// A fresh empty folder under the system temp folder; the test's current directory moves there
+// until restore_cwd().
+std::string make_temp_dir(const char *tag);
+void enter_dir(const std::string &dir);
+void restore_cwd();
+// True when both bitmaps hold the same pixels in the given rectangle.
+bool same_area(BITMAP *a, int ax, int ay, BITMAP *b, int bx, int by, int w, int h);
+
+// A fixture that gives every test a fresh 32-bit headless program.
+class Headless32 : public ::testing::Test {
+protected:
+    void SetUp() override { headless_setup(32); }
+    void TearDown() override { restore_cwd(); }
+};

@@ -1,0 +1,19 @@
+#!/bin/sh
+# Installs what building, running and testing Tresselin needs on Debian 12 (run as root).
+# Packages already present are left alone, so a second run costs only the check.
+set -e
+PACKAGES="build-essential cmake pkg-config liballegro4-dev libjpgalleg4-dev libmpg123-dev \
+libgtest-dev googletest libfreetype-dev fonts-dejavu-core xvfb xauth"
+if [ "$1" = "--test" ]; then
+    PACKAGES="$PACKAGES xdotool x11-utils imagemagick sox libsox-fmt-all lame mpg123 \
+freecell-solver-bin"
+fi
+missing=""
+for p in $PACKAGES; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing="$missing $p"
+done
+if [ -n "$missing" ]; then
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update
+    apt-get install -y --no-install-recommends $missing
+fi
