@@ -124,5 +124,5 @@ bool main_loop_pass()
 void run_main_loop()
 {
     while (main_loop_pass())
-        rest(1);               // an idle game should cost almost no CPU
+        rest(PASS_REST_MS);    // an idle game should cost almost no CPU
 }

@@ -20,5 +20,8 @@ void periodic_update();
 bool main_loop_pass();
 // Runs passes until a handler or Alt+X ends the loop, yielding the processor each pass.
 void run_main_loop();
+// Each pass gives the processor away this long: 200 passes a second still see the shortest
+// click a hand makes (about 30 ms) while an idle game costs next to nothing.
+constexpr int PASS_REST_MS = 5;
 // Minimum length of an animation frame: slides stay visible on fast machines.
 constexpr int FRAME_MIN_MS = 10;

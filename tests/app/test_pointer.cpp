@@ -49,9 +49,9 @@ protected:
 
 // The arrow as it must look: '#' black outline, 'o' white inside, '.' transparent.
 const char *const ARROW[20] = {
-    "#..........", "##.........", "#o#........", "#oo#.......", "#ooo#......",
-    "#oooo#.....", "#ooooo#....", "#oooooo#...", "#ooooooo#..", "#oooooooo#.",
-    "#oooo#####.", "#oo#oo#....", "#o#.#oo#...", "##..#oo#...", "#....#oo#..",
+    "...........", "#..........", "##.........", "#o#........", "#oo#.......",
+    "#ooo#......", "#oooo#.....", "#ooooo#....", "#oooooo#...", "#ooooooo#..",
+    "#oooooooo#.", "#ooooo####.", "#oo#oo#....", "#o#.#oo#...", "##..#oo#...",
     "#....#oo#..", ".....#oo#..", "......#oo#.", "......#oo#.", ".......##..",
 };
 

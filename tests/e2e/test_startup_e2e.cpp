@@ -90,4 +90,30 @@ TEST(StartupE2E, NoConfigRunsEightBitFelt)
     EXPECT_EQ(run.wait_exit(5), 0);
 }
 
+TEST(StartupE2E, MissingDataFileSaysSoAndEndsWithZero)
+{
+    GameRun run(shipped_config().c_str());
+    const std::string exe = run.folder() + "/alone/tresselin";
+    run_cmd("mkdir -p '" + run.folder() + "/alone' && cp " GAME_DIR "/tresselin '" + exe + "'");
+    run.use_executable(exe);
+    run.launch();
+    bool said = false;
+    for (int i = 0; i < 100 && !said; i++) {
+        run.pause(100);
+        said = run.output().find("COULD NOT LOAD DATA FILE \n") != std::string::npos;
+    }
+    ASSERT_TRUE(said) << run.output();
+    // The library shows "Error loading Datafile" in a message window; dismiss it like a player.
+    std::string wid;
+    for (int i = 0; i < 50 && wid.empty(); i++) {
+        run.pause(100);
+        wid = run_capture("xdotool search --name xmessage 2>/dev/null | head -1");
+    }
+    ASSERT_FALSE(wid.empty()) << "the message window never appeared";
+    wid.erase(wid.find_last_not_of("\n") + 1);
+    // Focus follows the pointer on a bare X server: put the pointer on the message first.
+    run_cmd("xdotool mousemove --window " + wid + " 20 20 windowfocus " + wid + " key Return");
+    EXPECT_EQ(run.wait_exit(10), 0) << run.output();
+}
+
 } // namespace

@@ -120,22 +120,7 @@ GameRun::~GameRun()
 
 bool GameRun::start(const std::vector<std::string> &extra_env)
 {
-    const char *disp = test_display();
-    // Park the X pointer off the game so the first move is a real move.
-    run_cmd("xdotool mousemove 1020 760");
-    pid_ = fork();
-    if (pid_ == 0) {
-        if (chdir(dir_.c_str()) != 0)
-            _exit(126);
-        int out = open("output.txt", 01 | 0100 | 01000, 0644);   // O_WRONLY|O_CREAT|O_TRUNC
-        dup2(out, 1);
-        dup2(out, 2);
-        setenv("DISPLAY", disp, 1);
-        for (const std::string &e : extra_env)
-            putenv(strdup(e.c_str()));
-        execl(GAME_DIR "/tresselin", "tresselin", (char *)nullptr);
-        _exit(127);
-    }
+    launch(extra_env);
     for (int i = 0; i < 100; i++) {
         sleep_ms(100);
         if (!running())
@@ -148,26 +133,47 @@ bool GameRun::start(const std::vector<std::string> &extra_env)
     return false;
 }
 
+void GameRun::launch(const std::vector<std::string> &extra_env)
+{
+    const char *disp = test_display();
+    // Park the X pointer off the game so the first move is a real move.
+    run_cmd("xdotool mousemove 1020 760");
+    pid_ = fork();
+    if (pid_ == 0) {
+        if (chdir(dir_.c_str()) != 0)
+            _exit(126);
+        int out = open("output.txt", 01 | 0100 | 01000, 0644);   // O_WRONLY|O_CREAT|O_TRUNC
+        dup2(out, 1);
+        dup2(out, 2);
+        setenv("DISPLAY", disp, 1);
+        // The sound probe's ALSA plugins are unloaded before exit, so their allocations show as
+        // leaks with no symbols; our own code's leaks are caught by the unit tests.
+        setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+        for (const std::string &e : extra_env)
+            putenv(strdup(e.c_str()));
+        execl(exe_.c_str(), "tresselin", (char *)nullptr);
+        _exit(127);
+    }
+}
+
 bool GameRun::find_drawing_area()
 {
-    // The window the game draws into is the one whose client area has the mode's size:
-    // at +0+0 in a window, centred on the Xvfb screen in a full-screen mode.
+    // The window the game draws into is the one with the mode's size: at +0+0 as a window,
+    // centred on the Xvfb screen in a full-screen mode. Lines read "WxH+rx+ry  +ax+ay".
     std::string tree = run_capture("xwininfo -root -tree 2>/dev/null");
     std::istringstream in(tree);
     std::string line;
     while (std::getline(in, line)) {
-        if (line.find("tresselin") == std::string::npos && line.find("has no name") == std::string::npos)
-            continue;
-        int w, h, x, y;
-        const char *geo = strstr(line.c_str(), "  ");
-        for (const char *p = line.c_str(); *p; p++) {
-            if (sscanf(p, "%dx%d+%d+%d  +%d+%d", &w, &h, &x, &y, &x, &y) == 6 && (w == 800 || w == 648) &&
-                h >= 480) {
+        for (size_t p = 0; p < line.size(); p++) {
+            if (p > 0 && isdigit((unsigned char)line[p - 1]))
+                continue;
+            int w, h, rx, ry, ax, ay;
+            if (sscanf(line.c_str() + p, "%dx%d+%d+%d +%d+%d", &w, &h, &rx, &ry, &ax, &ay) == 6 &&
+                ((w == 800 && h == 600) || (w == 648 && h == 520))) {
                 w_ = w;
                 h_ = h;
-                ox_ = x;
-                oy_ = y;
-                (void)geo;
+                ox_ = ax;
+                oy_ = ay;
                 return true;
             }
         }

@@ -20,6 +20,10 @@ public:
 
     // Starts the game in the start folder; false when its window never appeared.
     bool start(const std::vector<std::string> &extra_env = {});
+    // Starts it without waiting for a window.
+    void launch(const std::vector<std::string> &extra_env = {});
+    // Runs this executable instead of the game folder's (e.g. a copy without data.dat beside it).
+    void use_executable(const std::string &path) { exe_ = path; }
     // Seconds to wait; -1 if it did not end in time (it is then killed).
     int wait_exit(double seconds);
     bool running();
@@ -46,6 +50,7 @@ public:
 
 private:
     std::string dir_;
+    std::string exe_ = GAME_DIR "/tresselin";
     pid_t pid_ = -1;
     int ox_ = 0, oy_ = 0, w_ = 0, h_ = 0;
     std::vector<unsigned char> shot_;

@@ -1,0 +1,117 @@
+// assets/gen/main.cpp -- writes every picture and font image the game ships into a staging
+// folder, named so that `dat` puts object i at index i, and the table pictures into bg/.
+//
+// usage: asset_gen SANS.ttf BOLD.ttf STAGE_DIR BG_DIR
+//   STAGE_DIR/data/NNN_*.bmp|pcx   the 81 objects of data.dat
+//   STAGE_DIR/mplayer/NNN_*.*      the two skins of mpdata.dat
+//   BG_DIR/*.jpg                   the table pictures
+#include "generators.h"
+
+#include <allegro.h>
+#include <jpgalleg.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+#include <sys/stat.h>
+
+namespace {
+
+// The two fonts: `dialog_font` for menus, dialogs and the clock, `list_font` for the song list
+// and the file browser. The dialog font's digits are one column tighter so that the clock's
+// "12:59 PM" fits the 55 pixels the status bar gives it.
+const GridFontLayout DIALOG_FONT = {13, 16, "0123456789"};
+const GridFontLayout LIST_FONT = {11, 14, ""};
+
+bool make_dir(const std::string &path)
+{
+    return mkdir(path.c_str(), 0755) == 0 || errno == EEXIST;
+}
+
+std::string object_name(int index, const char *stem, const char *ext)
+{
+    char buf[64];
+    snprintf(buf, sizeof buf, "%03d_%s.%s", index, stem, ext);
+    return buf;
+}
+
+int failures = 0;
+
+void write_bmp(const Image &img, const std::string &path)
+{
+    if (!save_bmp24(img, path.c_str())) {
+        fprintf(stderr, "asset_gen: cannot write %s\n", path.c_str());
+        ++failures;
+    }
+}
+
+void write_font(Typeface &face, const GridFontLayout &layout, const std::string &path, const char *what)
+{
+    GridFontReport r;
+    if (!write_grid_font(face, layout, path.c_str(), &r)) {
+        fprintf(stderr, "asset_gen: cannot write %s\n", path.c_str());
+        ++failures;
+        return;
+    }
+    if (r.clipped) {
+        fprintf(stderr, "asset_gen: %s loses %d ink pixels outside its cells\n", what, r.clipped);
+        ++failures;
+    }
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc != 5) {
+        fprintf(stderr, "usage: %s SANS.ttf BOLD.ttf STAGE_DIR BG_DIR\n", argv[0]);
+        return 2;
+    }
+    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) {
+        fprintf(stderr, "asset_gen: cannot start Allegro\n");
+        return 1;
+    }
+    jpgalleg_init();
+    set_color_depth(32);
+    set_color_conversion(COLORCONV_NONE);
+
+    FontSet fonts(argv[1], argv[2]);
+    if (!fonts.ok()) {
+        fprintf(stderr, "asset_gen: cannot open the DejaVu fonts\n");
+        return 1;
+    }
+    const std::string stage = argv[3], data = stage + "/data/", mplayer = stage + "/mplayer/", bg = std::string(argv[4]) + "/";
+    if (!make_dir(stage) || !make_dir(data) || !make_dir(mplayer) || !make_dir(bg)) {
+        fprintf(stderr, "asset_gen: cannot create the output folders\n");
+        return 1;
+    }
+
+    for (int code = 0; code < 52; ++code) write_bmp(make_card_face(code, fonts), data + object_name(code, "card", "bmp"));
+    for (int i = 52; i < CARD_SIZED_PICTURES; ++i) write_bmp(make_card_back(i - 52), data + object_name(i, "back", "bmp"));
+    write_bmp(make_face_picture(false), data + object_name(70, "face_left", "bmp"));
+    write_bmp(make_face_picture(true), data + object_name(71, "face_right", "bmp"));
+    write_bmp(make_win_picture(), data + object_name(72, "win", "bmp"));
+    write_bmp(make_watermark(), data + object_name(73, "watermark", "bmp"));
+    write_bmp(make_about_picture(fonts), data + object_name(74, "about", "bmp"));
+    write_bmp(make_arrow_pointer(), data + object_name(75, "arrow", "bmp"));
+    write_bmp(make_column_pointer(), data + object_name(76, "column_target", "bmp"));
+    write_bmp(make_cell_pointer(), data + object_name(77, "cell_target", "bmp"));
+    write_font(fonts.sans, DIALOG_FONT, data + object_name(78, "dialog_font", "pcx"), "dialog_font");
+    write_font(fonts.sans, LIST_FONT, data + object_name(79, "list_font", "pcx"), "list_font");
+    write_bmp(make_author_picture(), data + object_name(80, "author", "bmp"));
+
+    write_bmp(make_player_skin(fonts, false), mplayer + object_name(0, "skin", "bmp"));
+    if (!save_pcx8_default_palette(make_player_skin(fonts, true), (mplayer + object_name(1, "skin8", "pcx")).c_str())) {
+        fprintf(stderr, "asset_gen: cannot write the 8-bit skin\n");
+        ++failures;
+    }
+
+    for (int i = 0; i < BACKGROUND_COUNT; ++i) {
+        std::string path = bg + BACKGROUNDS[i].file;
+        if (!save_jpeg(BACKGROUNDS[i].paint(), path.c_str(), 90)) {
+            fprintf(stderr, "asset_gen: cannot write %s\n", path.c_str());
+            ++failures;
+        }
+    }
+    return failures ? 1 : 0;
+}

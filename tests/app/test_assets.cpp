@@ -1,0 +1,374 @@
+// The shipped game folder: data.dat, mplayer/mpdata.dat, bg/ and config.txt as the build made
+// them. The program only ever uses these objects by index and size, and reads meaning into a few
+// exact colours, so those are what is checked here.
+#include "support/headless.h"
+
+#include <allegro.h>
+#include <jpgalleg.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int OBJECTS = 81;
+constexpr int DIALOG_FONT = 78, LIST_FONT = 79;
+
+// Loads a datafile at the given depth and conversion, restoring the library's settings after.
+DATAFILE *load_as(const char *path, int depth, int conversion)
+{
+    headless_library();
+    const int old_depth = get_color_depth(), old_conversion = get_color_conversion();
+    set_color_depth(depth);
+    set_color_conversion(conversion);
+    DATAFILE *d = load_datafile(path);
+    set_color_depth(old_depth);
+    set_color_conversion(old_conversion);
+    return d;
+}
+
+int object_count(const DATAFILE *d)
+{
+    int n = 0;
+    while (d[n].type != DAT_END) ++n;
+    return n;
+}
+
+BITMAP *bmp(const DATAFILE *d, int i)
+{
+    return static_cast<BITMAP *>(d[i].dat);
+}
+
+Rgb colour(BITMAP *b, int x, int y)
+{
+    return pixel_rgb(b, x, y);
+}
+
+const Rgb RED{255, 0, 0}, BLACK{0, 0, 0}, YELLOW{255, 255, 0}, WHITE{255, 255, 255}, MAGENTA{255, 0, 255};
+
+bool contains(BITMAP *b, const Rgb &c)
+{
+    for (int y = 0; y < b->h; ++y)
+        for (int x = 0; x < b->w; ++x)
+            if (colour(b, x, y) == c) return true;
+    return false;
+}
+
+class GameData : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { data = load_as(GAME_DIR "/data.dat", 32, COLORCONV_TOTAL | COLORCONV_KEEP_TRANS); }
+    static void TearDownTestSuite()
+    {
+        if (data) unload_datafile(data);
+        data = nullptr;
+    }
+    void SetUp() override { ASSERT_NE(data, nullptr) << "cannot load " GAME_DIR "/data.dat"; }
+    static DATAFILE *data;
+};
+DATAFILE *GameData::data = nullptr;
+
+TEST_F(GameData, HoldsEightyOneObjectsByIndexWithTheirSizes)
+{
+    ASSERT_EQ(object_count(data), OBJECTS) << "a GrabberInfo object or a lost picture shifts every index";
+    struct Range { int first, last, w, h; const char *what; };
+    const Range sizes[] = {
+        {0, 69, 71, 96, "card faces, back and spare backs"},
+        {70, 71, 38, 38, "faces drawn in a 38 x 38 area"},
+        {72, 72, 32, 32, "win picture"},
+        {73, 74, 120, 60, "watermark and About picture"},
+        {75, 75, 11, 20, "arrow pointer"},
+        {76, 76, 14, 27, "column target pointer"},
+        {77, 77, 9, 19, "cell target pointer"},
+        {80, 80, 160, 120, "About Author picture"},
+    };
+    for (const Range &r : sizes)
+        for (int i = r.first; i <= r.last; ++i) {
+            ASSERT_EQ(data[i].type, DAT_BITMAP) << "object " << i << ": " << r.what;
+            EXPECT_EQ(bmp(data, i)->w, r.w) << "object " << i << ": " << r.what;
+            EXPECT_EQ(bmp(data, i)->h, r.h) << "object " << i << ": " << r.what;
+            EXPECT_EQ(bitmap_color_depth(bmp(data, i)), 32) << "object " << i;
+        }
+    EXPECT_EQ(data[DIALOG_FONT].type, DAT_FONT);
+    EXPECT_EQ(data[LIST_FONT].type, DAT_FONT);
+}
+
+// The selected card is drawn as a negative whose touch-up depends on which pure colours the
+// picture holds: yellow marks a court card, red a red number card, black a black one.
+TEST_F(GameData, CardFacesHoldThePureColoursTheSelectionLookReads)
+{
+    std::set<std::string> seen;
+    for (int code = 0; code < 52; ++code) {
+        BITMAP *b = bmp(data, code);
+        const int rank = code / 4, suit = code % 4;
+        const bool red = suit == 1 || suit == 2, court = rank >= 10;
+        const bool yellow = contains(b, YELLOW), has_red = contains(b, RED), has_black = contains(b, BLACK);
+        if (court) {
+            EXPECT_TRUE(yellow) << "court card " << code << " would not keep the plain negative";
+        } else {
+            EXPECT_FALSE(yellow) << "number card " << code << " would be taken for a court card";
+            if (red)
+                EXPECT_TRUE(has_red) << "red card " << code;
+            else {
+                EXPECT_TRUE(has_black) << "black card " << code;
+                EXPECT_FALSE(has_red) << "black card " << code << " would be taken for a red one";
+            }
+        }
+        EXPECT_EQ(colour(b, 35, 2), WHITE) << "card " << code << " has a white face";
+        EXPECT_EQ(colour(b, 35, 0), BLACK) << "card " << code << " has a black edge";
+        std::string pixels;
+        for (int y = 0; y < b->h; ++y)
+            for (int x = 0; x < b->w; ++x) pixels += std::to_string(getpixel(b, x, y)) + ",";
+        EXPECT_TRUE(seen.insert(pixels).second) << "card " << code << " looks like another card";
+    }
+}
+
+TEST_F(GameData, FacesAreTransparentOutsideTheAreaStartUpTreats)
+{
+    // Start-up turns the (0,0) colour transparent only in the top-left 32 x 32, so the face must
+    // sit inside it and the rest of the 38 x 38 must already be the mask colour.
+    for (int i : {70, 71}) {
+        BITMAP *b = bmp(data, i);
+        const Rgb key = colour(b, 0, 0);
+        EXPECT_EQ(key, MAGENTA) << "object " << i;
+        int face_pixels = 0;
+        for (int y = 0; y < 38; ++y)
+            for (int x = 0; x < 38; ++x) {
+                if (x >= 32 || y >= 32)
+                    EXPECT_EQ(colour(b, x, y), key) << "object " << i << " at " << x << "," << y;
+                else if (colour(b, x, y) != key)
+                    ++face_pixels;
+            }
+        EXPECT_GT(face_pixels, 500) << "object " << i << " shows a face";
+    }
+    EXPECT_FALSE(same_area(bmp(data, 70), 0, 0, bmp(data, 71), 0, 0, 38, 38)) << "left and right faces differ";
+}
+
+TEST_F(GameData, WinPictureStandsOnFelt)
+{
+    // The 8-bit celebration shows it enlarged without transparency, on the felt table.
+    EXPECT_EQ(colour(bmp(data, 72), 0, 0), (Rgb{0, 120, 0}));
+}
+
+TEST_F(GameData, WatermarkHasExactlyTwoColours)
+{
+    BITMAP *b = bmp(data, 73);
+    const Rgb ground = colour(b, 0, 0), figure = colour(b, 43, 23);
+    EXPECT_NE(ground, figure);
+    int figure_pixels = 0;
+    for (int y = 0; y < b->h; ++y)
+        for (int x = 0; x < b->w; ++x) {
+            const Rgb c = colour(b, x, y);
+            ASSERT_TRUE(c == ground || c == figure) << "third colour " << c << " at " << x << "," << y;
+            figure_pixels += c == figure;
+        }
+    EXPECT_GT(figure_pixels, 600);
+}
+
+// Start-up cuts pictures 76 and 77 with the mask colour; what is left must be a whole pointer:
+// nothing transparent inside it and a black outline along every cut.
+TEST_F(GameData, TargetPointersSurviveTheirCutsAsOutlinedArrows)
+{
+    struct Cut { int x1, y1, x2, y2; bool line; };
+    struct Case { int index; std::vector<Cut> cuts; };
+    const Case cases[] = {
+        {76, {{0, 0, 2, 12, false}, {11, 0, 13, 12, false}, {0, 26, 0, 17, true}, {1, 26, 1, 19, true},
+              {2, 26, 2, 21, true}, {3, 26, 3, 23, true}, {4, 26, 4, 25, true}, {5, 26, 5, 26, true},
+              {13, 26, 13, 17, true}, {12, 26, 12, 19, true}, {11, 26, 11, 21, true}, {10, 26, 10, 23, true},
+              {9, 26, 9, 25, true}, {8, 26, 8, 26, true}}},
+        {77, {{0, 6, 2, 18, false}, {6, 6, 8, 18, false}, {3, 0, 0, 3, true}, {2, 0, 0, 2, true},
+              {1, 0, 0, 1, true}, {0, 0, 0, 0, true}, {5, 0, 8, 3, true}, {6, 0, 8, 2, true},
+              {7, 0, 8, 1, true}, {8, 0, 8, 0, true}}},
+    };
+    const int mask = makecol32(255, 0, 255);
+    for (const Case &c : cases) {
+        BITMAP *src = bmp(data, c.index);
+        BITMAP *b = create_bitmap_ex(32, src->w, src->h);
+        ASSERT_NE(b, nullptr);
+        blit(src, b, 0, 0, 0, 0, src->w, src->h);
+        for (const Cut &k : c.cuts) {
+            if (k.line)
+                line(b, k.x1, k.y1, k.x2, k.y2, mask);
+            else
+                rectfill(b, k.x1, k.y1, k.x2, k.y2, mask);
+        }
+        auto kept = [&](int x, int y) { return x >= 0 && y >= 0 && x < b->w && y < b->h && getpixel(b, x, y) != mask; };
+        for (int y = 0; y < b->h; ++y)
+            for (int x = 0; x < b->w; ++x) {
+                if (!kept(x, y)) {
+                    EXPECT_EQ(getpixel(src, x, y), mask) << "object " << c.index << " paints a pixel the cut removes at " << x << "," << y;
+                    continue;
+                }
+                const bool edge = !kept(x - 1, y) || !kept(x + 1, y) || !kept(x, y - 1) || !kept(x, y + 1);
+                EXPECT_EQ(colour(b, x, y), edge ? BLACK : WHITE) << "object " << c.index << " at " << x << "," << y;
+            }
+        destroy_bitmap(b);
+    }
+}
+
+// Where the leftmost and rightmost ink of character k of s lies when s is printed at x.
+std::pair<int, int> letter_ink(FONT *f, const std::string &s, size_t k, int x)
+{
+    const int at = x + text_length(f, s.substr(0, k).c_str());
+    BITMAP *b = create_bitmap_ex(32, at + 40, text_height(f));
+    clear_to_color(b, 0);
+    textout_ex(b, f, s.substr(k, 1).c_str(), at, 0, makecol32(255, 255, 255), -1);
+    int left = -1, right = -1;
+    for (int cx = 0; cx < b->w; ++cx)
+        for (int cy = 0; cy < b->h; ++cy)
+            if (getpixel(b, cx, cy)) {
+                if (left < 0) left = cx;
+                right = cx;
+            }
+    destroy_bitmap(b);
+    return {left, right};
+}
+
+TEST_F(GameData, MenuUnderlinesFallUnderTheirMnemonicLetters)
+{
+    FONT *f = static_cast<FONT *>(data[DIALOG_FONT].dat);
+    // Text, mnemonic position, where the text starts, the underline's columns.
+    struct Case { const char *text; size_t letter; int x, u1, u2; };
+    const Case cases[] = {
+        {"Game", 0, 14, 14, 24},         {"Help", 0, 64, 63, 74},         {"Extra's", 0, 107, 106, 116},
+        {"New Game", 0, 20, 19, 30},     {"Select Game", 0, 20, 20, 28},  {"Restart Game", 0, 20, 19, 30},
+        {"Statistics", 1, 20, 28, 33},   {"Options", 0, 20, 20, 28},      {"Undo", 0, 20, 20, 29},
+        {"Exit", 1, 20, 29, 34},         {"Help", 0, 20, 19, 30},         {"Credits", 0, 20, 20, 29},
+        {"About Tresselin", 0, 20, 19, 29}, {"About Author", 1, 20, 30, 36}, {"Change Background", 0, 20, 19, 30},
+        {"SONGBAY", 0, 20, 20, 28},
+    };
+    for (const Case &c : cases) {
+        auto [l, r] = letter_ink(f, c.text, c.letter, c.x);
+        ASSERT_GE(l, 0) << c.text;
+        const int overlap = std::min(r, c.u2) - std::max(l, c.u1) + 1;
+        EXPECT_GE(overlap * 4, (r - l + 1) * 3) << c.text << ": ink " << l << ".." << r << " under " << c.u1 << ".." << c.u2;
+        EXPECT_LE(l - c.u1, 3) << c.text << ": the underline starts well before the letter";
+        EXPECT_LE(c.u2 - r, 3) << c.text << ": the underline runs on past the letter";
+    }
+}
+
+TEST_F(GameData, FontsFitTheLinesTheyAreGiven)
+{
+    FONT *dialog = static_cast<FONT *>(data[DIALOG_FONT].dat);
+    FONT *list = static_cast<FONT *>(data[LIST_FONT].dat);
+    EXPECT_EQ(text_height(dialog), 16) << "menu rows, dialog lines 17 apart, the 80 x 16 game label";
+    EXPECT_EQ(text_height(list), 14) << "list rows are 16 apart with the text two rows down";
+    int caps = 0;
+    for (char c = 'A'; c <= 'Z'; ++c) {
+        const char s[2] = {c, 0};
+        if (c != 'I' && c != 'J') caps += text_length(dialog, s);
+    }
+    EXPECT_NEAR(caps / 24.0, 9.5, 1.0) << "capitals about 9 to 11 pixels wide";
+    EXPECT_LE(text_length(dialog, "12:59 PM"), 55) << "the clock's area is 55 pixels wide";
+    EXPECT_LE(text_length(list, "12:34"), 32) << "song length between x 340 and the row's end at 372";
+    EXPECT_LE(text_length(dialog, "You must move all the cards to the home cells(cells"), 360) << "Help window text field";
+    EXPECT_LE(text_length(list, "abcdefghijklmnopqrstuvwxyzABCDEFGH"), 250) << "34 characters in a browser row";
+}
+
+TEST(PlayerSkin, HoldsAHighColourAndAPaletteSkinOfTheLayoutSize)
+{
+    DATAFILE *d = load_as(GAME_DIR "/mplayer/mpdata.dat", 32, COLORCONV_NONE);
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(object_count(d), 2);
+    BITMAP *hi = bmp(d, 0), *pal = bmp(d, 1);
+    EXPECT_EQ(bitmap_color_depth(hi), 32);
+    EXPECT_EQ(bitmap_color_depth(pal), 8);
+    for (BITMAP *b : {hi, pal}) {
+        EXPECT_GE(b->w, 400);
+        EXPECT_GE(b->h, 552);
+    }
+    // The 8-bit skin's indices are default-palette colours close to the high-colour skin, and
+    // never index 0, which the 8-bit modes draw as transparent.
+    double diff = 0;
+    int samples = 0;
+    for (int y = 0; y < 552; y += 7)
+        for (int x = 0; x < 400; x += 7) {
+            const int i = getpixel(pal, x, y);
+            ASSERT_NE(i, 0) << x << "," << y;
+            const Rgb h = colour(hi, x, y);
+            diff += std::abs(h.r - default_palette[i].r * 255 / 63) + std::abs(h.g - default_palette[i].g * 255 / 63) +
+                    std::abs(h.b - default_palette[i].b * 255 / 63);
+            ++samples;
+        }
+    EXPECT_LT(diff / samples / 3, 20.0) << "mean colour distance between the two skins";
+    // The scroll track carries the dots the player paints, so clearing the list looks the same.
+    const int face8 = bestfit_color(default_palette, 202 >> 2, 202 >> 2, 202 >> 2);
+    for (int y = 186; y <= 474; y += 37) {
+        const int dot = y % 2 == 0 ? 377 : 376;
+        EXPECT_EQ(colour(hi, dot, y), (Rgb{230, 230, 230})) << "row " << y;
+        EXPECT_EQ(colour(hi, dot + 1, y), WHITE) << "row " << y;
+        EXPECT_EQ(getpixel(pal, dot, y), face8) << "row " << y;
+    }
+    unload_datafile(d);
+}
+
+TEST(TableBackgrounds, LoadAndTileWithoutSeams)
+{
+    headless_library();
+    jpgalleg_init();
+    const char *names[] = {"blue_angle_swirl.jpg", "green_felt.jpg", "dusk_marble.jpg", "golden_dunes.jpg"};
+    const int old_depth = get_color_depth();
+    set_color_depth(32);
+    for (const char *name : names) {
+        const std::string path = std::string(GAME_DIR "/bg/") + name;
+        BITMAP *b = load_jpg(path.c_str(), nullptr);
+        ASSERT_NE(b, nullptr) << path;
+        EXPECT_GE(b->w, 128);
+        EXPECT_GE(b->h, 128);
+        // Across the wrap the picture should change no more than between two inner neighbours.
+        auto step = [&](int x1, int y1, int x2, int y2) {
+            const Rgb a = colour(b, x1, y1), c = colour(b, x2, y2);
+            return std::abs(a.r - c.r) + std::abs(a.g - c.g) + std::abs(a.b - c.b);
+        };
+        double seam_x = 0, inner_x = 0, seam_y = 0, inner_y = 0;
+        for (int y = 0; y < b->h; ++y) {
+            seam_x += step(b->w - 1, y, 0, y);
+            inner_x += step(b->w / 2 - 1, y, b->w / 2, y);
+        }
+        for (int x = 0; x < b->w; ++x) {
+            seam_y += step(x, b->h - 1, x, 0);
+            inner_y += step(x, b->h / 2 - 1, x, b->h / 2);
+        }
+        EXPECT_LT(seam_x / b->h, 2.0 * inner_x / b->h + 6.0) << name << ": left and right edges do not meet";
+        EXPECT_LT(seam_y / b->w, 2.0 * inner_y / b->w + 6.0) << name << ": top and bottom edges do not meet";
+        destroy_bitmap(b);
+    }
+    set_color_depth(old_depth);
+}
+
+TEST(ShippedConfig, StartsTheWindowedPictureTableWithThePlayer)
+{
+    std::ifstream in(GAME_DIR "/config.txt");
+    ASSERT_TRUE(in.good());
+    std::map<std::string, std::string> values;
+    std::string line, section;
+    while (std::getline(in, line)) {
+        if (line.empty()) continue;
+        if (line[0] == '[') {
+            section = line.substr(1, line.find(']') - 1);
+            continue;
+        }
+        const size_t eq = line.find('=');
+        if (eq == std::string::npos) continue;
+        auto trim = [](std::string s) {
+            s.erase(0, s.find_first_not_of(" \t"));
+            s.erase(s.find_last_not_of(" \t\r") + 1);
+            return s;
+        };
+        values[section + "." + trim(line.substr(0, eq))] = trim(line.substr(eq + 1));
+    }
+    const std::map<std::string, std::string> expected = {
+        {"tresselin.fullscreen", "1"},        {"tresselin.status_bar", "0"},   {"tresselin.color", "32"},
+        {"tresselin.mplayer", "1"},           {"tresselin.background", "1"},   {"tresselin.bg", "blue_angle_swirl.jpg"},
+        {"tresselin.custom_driver_name", "2"}, {"tresselni.custom_driver", "1"}, {"tresselni.custom_w", "800"},
+        {"tresselni.custom_h", "600"},        {"settings.ms_deal", "1"},       {"settings.alrand_deal", "0"},
+        {"settings.animation", "1"},          {"settings.animation_speed", "20"},
+    };
+    for (const auto &[key, value] : expected) EXPECT_EQ(values[key], value) << key;
+}
+
+}  // namespace
