@@ -48,6 +48,12 @@ int set_gfx_mode_real(int card, int w, int h, int vw, int vh)
     return set_gfx_mode(card, w, h, vw, vh);
 }
 
+// The depths the library has modes for; any other depth fails without asking the driver.
+bool is_mode_depth(int depth)
+{
+    return depth == 8 || depth == 15 || depth == 16 || depth == 24 || depth == 32;
+}
+
 bool make(BITMAP *&slot, int w, int h)
 {
     slot = create_bitmap(w, h);
@@ -117,12 +123,18 @@ int init_system()
         // Any value other than 1 takes the automatic search: start-up must never go on
         // without a graphics mode.
         int depth = color;
+        // A corrupt huge depth would take billions of steps of 8 to come down: start at the
+        // first step that can name a real depth (32 or less); the depths tried stay the same.
+        if (depth > 39)
+            depth -= (depth - 32) / 8 * 8;
         bool found = false;
         while (depth > 7) {
-            set_color_depth(depth);
-            if (system_services.set_gfx_mode(GFX_AUTODETECT_FULLSCREEN, 800, 600, 0, 0) == 0) {
-                found = true;
-                break;
+            if (is_mode_depth(depth)) {
+                set_color_depth(depth);
+                if (system_services.set_gfx_mode(GFX_AUTODETECT_FULLSCREEN, 800, 600, 0, 0) == 0) {
+                    found = true;
+                    break;
+                }
             }
             depth -= 8;
         }

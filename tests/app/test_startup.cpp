@@ -92,6 +92,13 @@ TEST_F(InitSystem, DepthSearchMessages)
          "below 8 tries nothing, then the mouse message"},
         {-5, {8}, {}, "N0 SUPPORTED GRAPHICS MODE FOUND. QUITTING\nMOUSE DETECTED \n", 0, 0, 1,
          "a negative depth from a corrupt config"},
+        {2147483647, {15}, {15},
+         "SORRY! 2147483647 BIT COLOR NOT AVAILABLE,  15 BIT COLOR INITIALIZED SUCCESSFULLY\n"
+         "MOUSE DETECTED \n",
+         1, 2, 1, "a huge depth comes down in steps of 8 at once, not in billions of tries"},
+        {40, {32}, {32},
+         "SORRY! 40 BIT COLOR NOT AVAILABLE,  32 BIT COLOR INITIALIZED SUCCESSFULLY\nMOUSE DETECTED \n",
+         1, 2, 1, "a depth with no modes is passed over"},
     };
     for (const Case &c : cases) {
         SetUp();
