@@ -4,9 +4,12 @@
 #include "app/config.h"
 #include "app/main_loop.h"
 #include "app/pointer.h"
+#include "app/screen.h"
 #include "app/system.h"
 #include "dialogs/browser.h"
+#include "game/cells.h"
 #include "game/stats.h"
+#include "gui/menu_model.h"
 
 #include <allegro.h>
 #include <cstdio>
@@ -50,6 +53,7 @@ int run_program()
         allegro_exit();
         return 0;
     }
+    setup_menu_model();        // the menu bar needs it before the first screen is composed
     if (!load_resources()) {
         printf("COULD NOT LOAD DATA FILE \n");
         fflush(stdout);
@@ -60,11 +64,8 @@ int run_program()
         return 0;
     }
     init_ui_colors();
-    clear_to_color(back_buffer, col_felt);
-    clear_to_color(table_image, col_felt);
-    blit(back_buffer, pointer_under, pointer_x, pointer_y, 0, 0, pointer_w, pointer_h);
-    masked_blit(pointer_sprite, back_buffer, 0, 0, pointer_x, pointer_y, pointer_w, pointer_h);
-    blit(back_buffer, screen, 0, 0, 0, 0, screen_w(), screen_h());
+    compose_screen(0);         // the menu-bar regions come first in the region table
+    draw_cells();
     cut_all_card_corners();
     count_unfinished_game();
 

@@ -1,0 +1,115 @@
+// dialogs/requests.cpp -- the dialog manager: turns the requests raised by menu items,
+// function keys and the title bar's close box into dialogs or immediate actions. It runs in
+// any pass with dialog_pending set, after the press and release handlers, and serves the
+// requests in a fixed order, so a step that raises a request further down the list (Exit and
+// Restart raise New Game) is served in the same pass.
+#include "app/config.h"
+#include "app/main_loop.h"
+#include "app/system.h"
+#include "dialogs/browser.h"
+#include "dialogs/confirm.h"
+#include "dialogs/dialog.h"
+#include "dialogs/select_game.h"
+#include "game/board.h"
+#include "game/pending_flags.h"
+#include "gui/menus.h"
+#include "gui/regions.h"
+#include "player/player.h"
+
+#include <cstdlib>
+
+namespace {
+
+constexpr int GAME_NUMBERS = 32000;   // New Game deals 0 to 31999
+
+// Takes a request off the list; true when it was there.
+bool take(int row, int column)
+{
+    if (menu_request[row][column] != 1)
+        return false;
+    menu_request[row][column] = 0;
+    return true;
+}
+
+bool game_in_progress()
+{
+    return cards_left != 0;
+}
+
+void new_random_game()
+{
+    game_number = rand() % GAME_NUMBERS;
+    start_game(START_NUMBERED, game_number);
+    // The hover pass repaints the titles from these (the table under them was just redrawn).
+    open_menu = 0;
+    regions[0].enabled = 1;
+    regions[1].enabled = 1;
+    restart_enabled = 1;
+}
+
+} // namespace
+
+void run_dialog_requests()
+{
+    if (dialog_window > 0) {
+        // One dialog at a time. A request can only get here past the modal flags through a
+        // menu left open under a window; serving it would open a second window or rebuild the
+        // region table under the open one.
+        for (auto &row : menu_request)
+            for (int &r : row)
+                r = 0;
+        dialog_pending = 0;
+        return;
+    }
+    if (take(MENU_GAME, REQ_EXIT)) {
+        if (!game_in_progress()) {
+            quit_requested = 1;
+        } else {
+            menu_request[MENU_GAME][REQ_NEW_GAME] = 1;
+            confirm_for_exit = 1;
+        }
+    }
+    if (take(MENU_GAME, REQ_RESTART)) {
+        if (!game_in_progress()) {
+            start_game(START_NUMBERED, game_number);
+        } else {
+            menu_request[MENU_GAME][REQ_NEW_GAME] = 1;
+            confirm_for_restart = 1;
+        }
+    }
+    if (take(MENU_GAME, REQ_SELECT_GAME)) {
+        if (game_in_progress() && select_game_state == 0) {
+            menu_request[MENU_GAME][REQ_NEW_GAME] = 1;
+            select_game_state = 2;   // the confirmation below asks on Select Game's behalf
+        }
+        if (select_game_state == 1)
+            open_select_game();
+    }
+    if (take(MENU_GAME, REQ_NEW_GAME)) {
+        if (game_in_progress())
+            open_confirmation();
+        else
+            new_random_game();
+    }
+    // Statistics and Options: their dialogs are not part of this build; the requests go.
+    take(MENU_GAME, REQ_STATISTICS);
+    take(MENU_GAME, REQ_OPTIONS);
+    // There is no undo.
+    take(MENU_GAME, REQ_UNDO);
+    // Help, Credits, About Tresselin, About Author: not part of this build either.
+    take(MENU_HELP, REQ_HELP);
+    take(MENU_HELP, REQ_CREDITS);
+    take(MENU_HELP, REQ_ABOUT);
+    take(MENU_HELP, REQ_ABOUT_AUTHOR);
+    if (take(MENU_EXTRAS, 0)) {
+        if (color_class == 2 && background == 1) {
+            browser_request = 1;
+            browser_mode = 2;   // picture mode
+        } else {
+            player_open_request = 1;
+        }
+    }
+    if (take(MENU_EXTRAS, 1))
+        player_open_request = 1;
+    dialog_pending = 0;
+}

@@ -1,0 +1,23 @@
+// player/stream/audio_seam.h -- the five sound-library calls the stream layer plays through.
+//
+// The layer calls the sound library only through audio_seam, so a test can put a recording
+// stand-in in its place and run the layer without a sound card, and then put the real one back.
+#pragma once
+
+struct AUDIOSTREAM;   // Allegro's audio stream; the layer only passes it around
+
+struct AudioSeam {
+    // play_audio_stream: len samples per buffer, bits 16, stereo 0/1, freq Hz, vol and pan 0..255.
+    AUDIOSTREAM *(*play)(int len, int bits, int stereo, int freq, int vol, int pan);
+    // get_audio_stream_buffer: the next buffer to fill, or none while the stream needs nothing.
+    void *(*get_buffer)(AUDIOSTREAM *stream);
+    // free_audio_stream_buffer: hands the buffer given by get_buffer back, filled.
+    void (*free_buffer)(AUDIOSTREAM *stream);
+    // stop_audio_stream: stops output and frees the stream.
+    void (*stop)(AUDIOSTREAM *stream);
+    // adjust_sample on the stream's sample: volume, pan, relative frequency (1000 normal), loop.
+    void (*adjust)(AUDIOSTREAM *stream, int vol, int pan, int freq, int loop);
+};
+
+extern const AudioSeam allegro_audio_seam;   // the real calls
+extern AudioSeam audio_seam;                 // what the layer calls; starts as allegro_audio_seam

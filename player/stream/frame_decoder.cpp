@@ -1,0 +1,134 @@
+// player/stream/frame_decoder.cpp -- the frame decoder contract answered by libmpg123 in feed mode.
+#include "player/stream/frame_decoder.h"
+
+#include <cstring>
+#include <new>
+
+#include <mpg123.h>
+
+struct FrameDecoder {
+    mpg123_handle *handle;
+    FrameFacts facts;
+};
+
+namespace {
+
+bool library_ready = false;
+
+// Every rate the three MPEG versions use, so the library never converts.
+constexpr long RATES[] = {44100, 48000, 32000, 22050, 24000, 16000, 11025, 12000, 8000};
+
+bool configure(mpg123_handle *h)
+{
+    // The flags survive mpg123_open_feed, so a reset keeps them.
+    if (mpg123_param(h, MPG123_REMOVE_FLAGS, MPG123_GAPLESS, 0.0) != MPG123_OK)
+        return false;
+    // NO_RESYNC: given a frame it rejects, the library must fail rather than hunt for sync inside
+    // the bytes we handed it and decode some other "frame" from the middle of our data.
+    const long flags = MPG123_IGNORE_INFOFRAME | MPG123_NO_READAHEAD | MPG123_NO_RESYNC | MPG123_QUIET;
+    if (mpg123_param(h, MPG123_ADD_FLAGS, flags, 0.0) != MPG123_OK)
+        return false;
+    if (mpg123_format_none(h) != MPG123_OK)
+        return false;
+    for (long rate : RATES)
+        if (mpg123_format(h, rate, MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16) != MPG123_OK)
+            return false;
+    return mpg123_open_feed(h) == MPG123_OK;
+}
+
+}  // namespace
+
+FrameDecoder *frame_decoder_create()
+{
+    if (!library_ready) {
+        if (mpg123_init() != MPG123_OK)
+            return nullptr;
+        library_ready = true;
+    }
+    FrameDecoder *d = new (std::nothrow) FrameDecoder{};
+    if (!d)
+        return nullptr;
+    int err = MPG123_OK;
+    // The library's own choice of decoder (the fastest this CPU runs). Its output differs from the
+    // generic C decoder by at most one LSB, which nobody hears; a reference decode made in the
+    // same process gets the same choice and matches exactly.
+    d->handle = mpg123_new(nullptr, &err);
+    if (!d->handle || !configure(d->handle)) {
+        frame_decoder_destroy(d);
+        return nullptr;
+    }
+    return d;
+}
+
+void frame_decoder_destroy(FrameDecoder *decoder)
+{
+    if (!decoder)
+        return;
+    if (decoder->handle)
+        mpg123_delete(decoder->handle);
+    delete decoder;
+}
+
+void frame_decoder_reset(FrameDecoder *decoder)
+{
+    // Reopening the feed drops buffered input, the bit reservoir and the synthesis history; the
+    // feeder's buffer pool is kept, so this does not allocate.
+    mpg123_open_feed(decoder->handle);
+}
+
+bool frame_decoder_decode(FrameDecoder *decoder, const unsigned char *frame, int available,
+                          unsigned char *out, int out_room, int *produced, int *consumed)
+{
+    *produced = 0;
+    *consumed = 0;
+    if (available < FRAME_HEADER_BYTES || !frame_header_parse(frame, &decoder->facts))
+        return false;
+    const int total = decoder->facts.length + FRAME_HEADER_BYTES;
+    if (total > available)
+        return false;
+    if (mpg123_feed(decoder->handle, frame, static_cast<size_t>(total)) != MPG123_OK) {
+        frame_decoder_reset(decoder);
+        return false;
+    }
+    int written = 0;
+    for (;;) {
+        off_t num = 0;
+        unsigned char *audio = nullptr;
+        size_t bytes = 0;
+        const int r = mpg123_decode_frame(decoder->handle, &num, &audio, &bytes);
+        if (r == MPG123_NEW_FORMAT) {
+            long rate = 0;
+            int channels = 0, encoding = 0;
+            mpg123_getformat(decoder->handle, &rate, &channels, &encoding);
+            if (encoding != MPG123_ENC_SIGNED_16 || channels != decoder->facts.channels) {
+                frame_decoder_reset(decoder);
+                return false;
+            }
+            continue;
+        }
+        if (r == MPG123_NEED_MORE)
+            break;
+        if (r != MPG123_OK || bytes > static_cast<size_t>(out_room - written)) {
+            frame_decoder_reset(decoder);
+            return false;
+        }
+        if (bytes > 0)
+            memcpy(out + written, audio, bytes);
+        written += static_cast<int>(bytes);
+    }
+    // With read-ahead off, a whole frame always comes out at once (as silence when its bit
+    // reservoir is missing). Nothing out means the library kept our bytes for later, and that
+    // would shift every following frame: start clean instead.
+    if (written == 0) {
+        frame_decoder_reset(decoder);
+        return false;
+    }
+    *produced = written;
+    *consumed = total;
+    return true;
+}
+
+const FrameFacts &frame_decoder_facts(const FrameDecoder *decoder)
+{
+    return decoder->facts;
+}

@@ -1,0 +1,32 @@
+// player/stream/frame_decoder.h -- one Layer III frame in, its PCM out, over libmpg123.
+//
+// The stream layer finds frame boundaries itself (frame_header.h) and hands the decoder exactly one
+// frame at a time. The decoder must not second-guess that: no gapless trimming of encoder delay
+// and padding, the Xing/Info frame decoded like any other frame rather than swallowed, no
+// resampling or channel conversion, and output from the first frame fed instead of waiting for a
+// second one to confirm the stream. What the bit reservoir gives right after a reset (main data
+// that lived in frames before it) is the library's business: it decodes such frames as silence.
+#pragma once
+
+#include "player/stream/frame_header.h"
+
+struct FrameDecoder;   // opaque: the library handle and the facts of the last frame
+
+// A fresh decoder, or none when the library cannot make one. Allocates; call before playing.
+FrameDecoder *frame_decoder_create();
+void frame_decoder_destroy(FrameDecoder *decoder);   // none is allowed
+
+// Discards all state (bit reservoir, synthesis history) as if newly created. Allocates nothing.
+void frame_decoder_reset(FrameDecoder *decoder);
+
+// Decodes the frame starting at frame, with available bytes readable from there, writing 16-bit
+// signed interleaved samples to out (out_room bytes of room). On success returns true and sets
+// produced (PCM bytes written; never 0 with this library) and consumed (the frame's whole
+// length). Fails when the header test fails, the frame is longer than available, its PCM would
+// not fit in out_room, or the library rejects it; after a failure the decoder has been reset, so
+// the next call starts clean.
+bool frame_decoder_decode(FrameDecoder *decoder, const unsigned char *frame, int available,
+                          unsigned char *out, int out_room, int *produced, int *consumed);
+
+// Facts of the frame last given to frame_decoder_decode (valid once its header test passed).
+const FrameFacts &frame_decoder_facts(const FrameDecoder *decoder);

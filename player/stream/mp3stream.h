@@ -1,0 +1,105 @@
+// player/stream/mp3stream.h -- an MP3 file's data, held in memory, turned into a playing audio
+// stream without threads.
+//
+// The caller hands the file over in blocks (two halves of half_len bytes, refilled in turn) and
+// polls once per main-loop pass; the poll decodes frames only when the sound library asks for a
+// buffer, and never more than one buffer's worth. This level never touches files (song.h does).
+// Everything is allocated by mp3stream_create; playing allocates nothing.
+//
+// Owns: every Mp3Stream it creates, and the audio stream of each while it plays. Callers read the
+// fields freely (the player shows position and bitrate, tests look inside) but change them only
+// through the functions below.
+#pragma once
+
+#include <cstdint>
+
+struct AUDIOSTREAM;
+struct FrameDecoder;
+
+constexpr int MP3_SEARCH_WINDOW = 28672;   // leading bytes of the first block searched for a frame
+constexpr int MP3_RESYNC_WINDOW = 16384;   // positions scanned for a new frame after a failed one
+constexpr int MP3_TRIAL_BYTES = 8192;      // PCM room for the trial decode of the first frame
+constexpr int MP3_ID3V1_BYTES = 128;       // an ID3v1 tag, skipped where a frame should start
+constexpr int MP3_SAMPLE_BITS = 16;        // every stream plays 16-bit samples
+
+// Poll results.
+constexpr int MP3_POLL_OK = 0;             // nothing to report (also when no buffer was wanted)
+constexpr int MP3_POLL_FINISHED = 1;       // the song has just played out; the audio stream is gone
+constexpr int MP3_POLL_NOT_PLAYING = -1;   // no audio stream: never played, stopped or finished
+constexpr int MP3_POLL_CORRUPT = -2;       // nothing decodable within the resync window; stopped
+constexpr int MP3_POLL_UNDERRUN = -3;      // the data ran out while more was expected; stopped
+
+// XingHeader flag bits: which fields follow the flags.
+constexpr uint32_t XING_FRAMES = 1;
+constexpr uint32_t XING_BYTES = 2;
+constexpr uint32_t XING_TOC = 4;
+constexpr uint32_t XING_QUALITY = 8;
+
+// The variable-bitrate header some encoders put inside the first frame.
+struct XingHeader {
+    uint32_t flags;          // XING_* bits
+    uint32_t frames;         // frames in the file (XING_FRAMES)
+    uint32_t bytes;          // bytes in the file (XING_BYTES)
+    int32_t quality;         // encoder quality (XING_QUALITY), else -1
+    unsigned char toc[100];  // table of contents (XING_TOC)
+};
+
+struct Mp3Stream {
+    unsigned char *buf1;         // data half; starts as a copy of the first block
+    unsigned char *buf2;         // the other data half
+    unsigned char *joined;       // current half followed by the other half (2 x half_len)
+    int cursor;                  // offset of the next frame inside the window the poll decodes from
+    int selector;                // +1 while buf1 is the current half, -1 while buf2 is
+    int half_len;                // length of the first block; every later one but the last as well
+    bool other_wanted;           // the half that is not current is used up and wants new data
+    int last_len;                // -1 while more data follows, else valid bytes of the final block
+    FrameDecoder *decoder;       // decoder state
+    XingHeader *xing;            // none when the first frame has no Xing header
+    int frame_pcm_bytes;         // PCM bytes one frame decodes to
+    int frame_bytes;             // byte length of the first frame, header included
+    int bitrate;                 // bits per second of the first frame
+    int frames_decoded;          // frames decoded so far: the position counter
+    int total_frames;            // Xing frame count, or -1
+    AUDIOSTREAM *audio;          // present while playing
+    int freq;                    // sampling frequency in Hz
+    bool stereo;                 // two channels
+    int bits;                    // 16
+    int frames_per_audio_buffer; // frames decoded into each audio buffer; set by mp3stream_play
+    int drain_count;             // silent buffers still to hand over after the data ended
+    int lsf;                     // first frame's version (MPEG-2/2.5) and sampling-frequency
+    int mpeg25;                  //   index: a frame that differs in these or in channels would
+    int freq_index;              //   not fit the audio stream and is treated as undecodable
+};
+
+// A stream over the first block of a file (len bytes, copied), or none when no Layer III frame
+// confirmed by the next header starts within its first MP3_SEARCH_WINDOW bytes, or memory runs
+// out. last_block: this block is the whole file.
+Mp3Stream *mp3stream_create(const unsigned char *data, int len, bool last_block);
+// Stops output if playing and frees everything; none is allowed.
+void mp3stream_destroy(Mp3Stream *stream);
+
+// Starts output with buffer_bytes of PCM per audio buffer (rounded down to whole frames), volume
+// and pan 0..255. 0 when playing (or already playing); -1 when buffer_bytes is smaller than one
+// frame's PCM or the sound library gives no audio stream.
+int mp3stream_play(Mp3Stream *stream, int buffer_bytes, int volume, int pan);
+// Stops output; data, decoder state and position stay, so a later play continues.
+void mp3stream_stop(Mp3Stream *stream);
+bool mp3stream_is_playing(const Mp3Stream *stream);
+// Fills the audio stream's buffer if it wants one. One of the MP3_POLL_* results.
+int mp3stream_poll(Mp3Stream *stream);
+
+// The half that wants data (half_len bytes of room), or none.
+unsigned char *mp3stream_get_buffer(Mp3Stream *stream);
+// Hands the refilled half back: n = -1 when it was filled completely and more data follows,
+// else the valid bytes of what is now the final block. Ignored when no half was wanted.
+void mp3stream_free_buffer(Mp3Stream *stream, int n);
+
+void mp3stream_set_position_bytes(Mp3Stream *stream, int offset);  // frames_decoded = offset / frame_bytes
+int mp3stream_get_bitrate(const Mp3Stream *stream);                // the first frame's
+int mp3stream_get_position_secs(const Mp3Stream *stream);          // whole seconds decoded so far
+int mp3stream_get_length_secs(const Mp3Stream *stream, int file_size);
+// File byte offset where the frame for that time begins, or -1 outside the song.
+int mp3stream_seek_msecs(const Mp3Stream *stream, int msecs, int file_size);
+int mp3stream_seek_secs(const Mp3Stream *stream, int secs, int file_size);
+// While playing: volume, pan (0..255) and relative speed (1000 normal). Else nothing.
+void mp3stream_adjust(Mp3Stream *stream, int volume, int pan, int speed);

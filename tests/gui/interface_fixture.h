@@ -1,0 +1,278 @@
+// tests/gui/interface_fixture.h -- a headless program for the menus, keys, release dispatch and
+// dialogs: a temporary start folder, the table composed, and passes that run the interface's
+// handlers in the main loop's order, driven like a player's mouse and keyboard.
+#pragma once
+
+#include "app/config.h"
+#include "app/handlers.h"
+#include "app/main_loop.h"
+#include "app/pointer.h"
+#include "app/screen.h"
+#include "app/system.h"
+#include "dialogs/browser.h"
+#include "dialogs/dialog.h"
+#include "dialogs/select_game.h"
+#include "game/board.h"
+#include "game/pending_flags.h"
+#include "game/press.h"
+#include "game/stats.h"
+#include "gui/dispatch.h"
+#include "gui/menus.h"
+#include "gui/regions.h"
+#include "player/player.h"
+#include "support/headless.h"
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace ui {
+
+struct Layout {
+    int depth = 32;
+    int fullscreen = 1;   // bars on, menu bar at 27
+    int background = 0;
+    int mplayer = 0;
+};
+
+inline void reset_interface_state()
+{
+    if (dialog_window > 0 && dialog_window < region_count)
+        close_dialog_window();
+    dialog_window = -1;
+    dialog_kind = DIALOG_NONE;
+    window_open = 0;
+    dialog_pending = 0;
+    confirm_for_exit = confirm_for_restart = 0;
+    restart_enabled = 0;
+    typed_number = field_digits = 0;
+    memset(menu_request, 0, sizeof menu_request);
+    menu_open = 0;
+    open_menu = last_menu = -1;
+    open_menu_code = 0;
+    highlighted_slot = 0;
+    keys_enabled = 1;
+    select_game_state = 1;
+    table_hover_enabled = 1;
+    cards_left = 0;
+    special_deal = 0;
+    game_number = 0;
+    browser_request = browser_open = browser_mode = 0;
+    player_open_request = player_window_open = 0;
+}
+
+inline void prepare(const Layout &l = Layout())
+{
+    headless_setup(l.depth);
+    reset_interface_state();
+    fullscreen = l.fullscreen;
+    status_bar = 0;
+    background = l.background;
+    mplayer = l.mplayer;
+    ms_deal = 1;
+    alrand_deal = 0;
+    animation = 0;
+    animation_speed = 20;
+    const std::string dir = make_temp_dir("ui");
+    snprintf(start_dir, sizeof start_dir, "%s", dir.c_str());
+    enter_dir(dir);
+    game_stats = {1, 0, 0, 0, 0, 0, RESULT_NONE};
+    session_won = session_lost = 0;
+    setup_menu_model();
+    compose_screen(0);
+    set_mouse(400, 500);
+    update_pointer();
+}
+
+inline void finish()
+{
+    reset_interface_state();
+    restore_cwd();
+    std::error_code ec;
+    if (start_dir[0] && strstr(start_dir, "tresselin-ui-"))
+        std::filesystem::remove_all(start_dir, ec);
+    start_dir[0] = '\0';
+}
+
+// One pass of the main loop with the interface's parts where the loop runs them: the press
+// (dialogs, close box, menus, then the board), the dialog drag, the release, the dialog
+// manager, the menu hover and the key.
+inline void pass(int x, int y, int buttons)
+{
+    set_mouse(x, y, buttons);
+    sample_buttons();
+    periodic_update();
+    if (left_pressed && !interface_left_press())
+        board_press();
+    if (left_held && dialog_window > 0 && dialog_window_pressed())
+        drag_open_dialog();
+    if (left_released)
+        release_dispatch();
+    if (quit_requested != 1) {
+        if (dialog_pending == 1)
+            run_dialog_requests();
+        if (mouse_dx != 0 || mouse_dy != 0 || hover_refresh == 1) {
+            hover_refresh = 0;
+            menu_hover();
+        }
+        handle_key();
+    }
+    age_buttons();
+}
+
+inline void move_to(int x, int y)
+{
+    pass(x, y, 0);
+}
+
+// Press, a pass held, release: what a player's click is to the loop.
+inline void click(int x, int y)
+{
+    pass(x, y, 1);
+    pass(x, y, 1);
+    pass(x, y, 0);
+    pass(x, y, 0);
+}
+
+inline void press_at(int x, int y)
+{
+    pass(x, y, 1);
+}
+
+inline void release_at(int x, int y)
+{
+    pass(x, y, 0);
+    pass(x, y, 0);
+}
+
+// Only the press handlers' part of a pass, so what a press raised can be read before the
+// dialog manager serves it. Returns what interface_left_press said about the board.
+inline bool press_interface(int x, int y)
+{
+    set_mouse(x, y, 1);
+    sample_buttons();
+    periodic_update();
+    const bool taken = left_pressed && interface_left_press();
+    age_buttons();
+    return taken;
+}
+
+// A key read by the key handler alone (no other part of a pass runs).
+inline void keys_once(int code)
+{
+    simulate_keypress(code);
+    handle_key();
+}
+
+inline void key(int code)
+{
+    simulate_keypress(code);
+    pass(mouse_x, mouse_y, 0);
+}
+
+struct Bitmap {
+    BITMAP *b;
+    Bitmap(int w, int h) : b(create_bitmap(w, h)) {}
+    ~Bitmap() { destroy_bitmap(b); }
+    Bitmap(const Bitmap &) = delete;
+    Bitmap &operator=(const Bitmap &) = delete;
+};
+
+// The composed screen as it is without the pointer.
+inline std::unique_ptr<Bitmap> clean_screen()
+{
+    auto shot = std::make_unique<Bitmap>(back_buffer->w, back_buffer->h);
+    blit(back_buffer, shot->b, 0, 0, 0, 0, back_buffer->w, back_buffer->h);
+    blit(pointer_under, shot->b, 0, 0, pointer_x, pointer_y, pointer_w, pointer_h);
+    return shot;
+}
+
+inline bool same_screen(const Bitmap &a, const Bitmap &b)
+{
+    return same_area(a.b, 0, 0, b.b, 0, 0, a.b->w, a.b->h);
+}
+
+// The same, outside one rectangle.
+inline bool same_screen_except(const Bitmap &a, const Bitmap &b, int x, int y, int w, int h)
+{
+    for (int yy = 0; yy < a.b->h; yy++)
+        for (int xx = 0; xx < a.b->w; xx++) {
+            if (x <= xx && xx < x + w && y <= yy && yy < y + h)
+                continue;
+            if (getpixel(a.b, xx, yy) != getpixel(b.b, xx, yy))
+                return false;
+        }
+    return true;
+}
+
+// Everything drawn into back_buffer also reached the screen.
+inline bool screen_shows_back_buffer()
+{
+    return same_area(screen, 0, 0, back_buffer, 0, 0, back_buffer->w, back_buffer->h);
+}
+
+// Every pixel the dialog font sets for text, drawn at (x,y), has colour c on bmp.
+inline bool shows_text(BITMAP *bmp, int x, int y, const char *text, int c, FONT *f = nullptr)
+{
+    if (!f)
+        f = dialog_font();
+    Bitmap t(text_length(f, text), text_height(f));
+    const int other = c == 1 ? 2 : 1;
+    clear_to_color(t.b, other);
+    textout_ex(t.b, f, text, 0, 0, c, -1);
+    int inked = 0;
+    for (int ty = 0; ty < t.b->h; ty++)
+        for (int tx = 0; tx < t.b->w; tx++)
+            if (getpixel(t.b, tx, ty) == c) {
+                inked++;
+                if (getpixel(bmp, x + tx, y + ty) != c)
+                    return false;
+            }
+    return inked > 0;
+}
+
+// Pixels of colour c in the rectangle (x, y, w, h) of bmp.
+inline int count_colour(BITMAP *bmp, int x, int y, int w, int h, int c)
+{
+    int n = 0;
+    for (int yy = y; yy < y + h; yy++)
+        for (int xx = x; xx < x + w; xx++)
+            n += getpixel(bmp, xx, yy) == c;
+    return n;
+}
+
+// Middle of a region, where a player would click it.
+inline int mid_x(int r) { return regions[r].x + regions[r].w / 2; }
+inline int mid_y(int r) { return regions[r].y + regions[r].h / 2; }
+
+// The title of menu m (region index m) and an item of the open menu by id.
+inline int item_region(int id)
+{
+    for (int p = 1; p < hover_count; p++)
+        if (regions[hover_list[p]].kind == REGION_MENU_ITEM && regions[hover_list[p]].id == id)
+            return hover_list[p];
+    return -1;
+}
+
+inline int highlighted_id()
+{
+    return highlighted_slot > 0 ? regions[hover_list[highlighted_slot]].id : 0;
+}
+
+inline int requests_raised()
+{
+    int n = 0;
+    for (auto &row : menu_request)
+        for (int v : row)
+            n += v;
+    return n;
+}
+
+} // namespace ui
+
+class Interface : public ::testing::Test {
+protected:
+    void SetUp() override { ui::prepare(); }
+    void TearDown() override { ui::finish(); }
+};

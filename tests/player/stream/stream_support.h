@@ -1,0 +1,81 @@
+// tests/player/stream/stream_support.h -- what the stream tests share: the generated MP3 files,
+// frame surgery on them, a plain libmpg123 reference decode, and a recording stand-in for the
+// sound library behind audio_seam.
+#pragma once
+
+#include <allegro.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "player/stream/audio_seam.h"
+#include "player/stream/mp3stream.h"
+
+using Bytes = std::vector<unsigned char>;
+using Pcm = std::vector<int16_t>;
+
+// Folder holding the files make_mp3s.sh made (once per test process): cbr.mp3 (44.1 kHz stereo
+// 128k, 6 s of 440 Hz), small.mp3 (1 s), vbr.mp3 (-V2 with a Xing header), m2.mp3 (22.05 kHz
+// mono), m25.mp3 (8 kHz), tone.wav (the signal cbr.mp3 was made from).
+const std::string &mp3_dir();
+std::string mp3_path(const char *name);
+Bytes read_file(const std::string &path);
+void write_file(const std::string &path, const Bytes &bytes);
+// A path for a scratch file in the same folder.
+std::string scratch_path(const char *name);
+
+// Offsets of the frames of a plain file (after an ID3v2 tag, up to a trailing "TAG" or the end),
+// each confirmed by its successor; a cut-off last frame is not counted.
+std::vector<int> frame_offsets(const Bytes &file);
+// Junk of a fixed pseudo-random pattern.
+Bytes junk(int n, uint32_t seed);
+
+// The whole byte range decoded by libmpg123 as one stream, with the same output settings as the
+// layer (no gapless trimming, Info frame decoded, signed 16-bit at the file's own rate).
+Pcm reference_decode(const Bytes &data);
+
+// The recording stand-in for the sound library.
+struct StandIn {
+    AUDIOSTREAM stream;
+    int len, bits, stereo, freq, vol, pan;   // what play was asked for
+    int plays, stops, adjusts;
+    int adj_vol, adj_pan, adj_freq, adj_loop;
+    bool refuse_play;       // play returns none
+    bool give_buffers;      // get_buffer hands out a buffer
+    bool record;            // free_buffer appends the buffer, as signed samples, to recorded
+    int buffers;            // buffers handed back
+    std::vector<uint16_t> buffer;
+    Pcm recorded;
+};
+extern StandIn stand_in;
+
+// Puts the stand-in behind audio_seam for the life of the object, then the real calls back.
+class StandInAudio {
+public:
+    StandInAudio();
+    ~StandInAudio();
+    StandInAudio(const StandInAudio &) = delete;
+    StandInAudio &operator=(const StandInAudio &) = delete;
+};
+
+// Plays an in-memory file through the stream level exactly as song_feed does with a file: blocks
+// of 32768 bytes, refilled before each poll.
+struct MemoryFeeder {
+    Bytes data;
+    size_t pos = 0;
+    std::vector<int> refills;     // n given to each mp3stream_free_buffer
+    Mp3Stream *stream = nullptr;
+
+    explicit MemoryFeeder(Bytes bytes);
+    ~MemoryFeeder();
+    bool open();                  // mp3stream_create from the first block
+    int feed(bool refill = true); // one pass: refill if wanted (and allowed), then poll
+    // Passes until a result other than 0, at most max_polls; returns that result (0 if none).
+    int run(int max_polls = 100000);
+};
+
+// Signal-to-noise ratio in dB of got against want, over count samples from the given offsets.
+double snr_db(const Pcm &want, size_t want_from, const Pcm &got, size_t got_from, size_t count);
+// Samples of a 16-bit WAV file made by sox (header skipped).
+Pcm read_wav_samples(const std::string &path);
