@@ -90,6 +90,8 @@ void animate_card(int region, int tx, int ty)
     int s = animation == 1 ? animation_speed : ANIMATION_OFF_STEP;
     if (s < 1)
         s = 1;   // a hand-edited speed of 0 would never arrive
+    if (s > ANIMATION_OFF_STEP)
+        s = ANIMATION_OFF_STEP;   // longer steps are one jump anyway, and cannot overflow
     // A move without horizontal distance slides vertically; the table never makes one.
     const bool along_y = tx == x0 || abs(tx - x0) < abs(ty - y0);
     const int dir = along_y ? sign(ty - y0) : sign(tx - x0);

@@ -35,6 +35,8 @@ TEST_F(GameTable, FrameCountIsDistanceDivSpeed)
         {300, 200, 1, 7, 42, "300 div 7"},
         {300, 200, 0, 20, 1, "animation off: one jump"},
         {0, 0, 1, 20, 0, "already there"},
+        {30, 20, 1, 0, 30, "a corrupt speed of 0 moves a pixel a frame"},
+        {300, 200, 1, 2147483647, 1, "a corrupt huge speed jumps without overflowing"},
     };
     for (const Case &c : cases) {
         animation = c.animate;
