@@ -7,6 +7,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    run_stream_input(data, size);
+    (void)run_stream_input(data, size);
     return 0;
 }

@@ -2,11 +2,12 @@
 // asked for a refresh.
 #include "app/handlers.h"
 #include "game/moves.h"
+#include "gui/menus.h"
 
 void hover_feedback()
 {
-    // ---- The face (right-button view module) and the menu hover (menus module) run here
-    // ---- first, in that order.
+    // The face of the right-button view module comes first once it exists.
+    menu_hover();
 
     latch_target();   // last: the target pointer goes over whatever the hover drew
 }

@@ -9,6 +9,7 @@
 #include "game/moves.h"
 #include "game/render.h"
 #include "game/stats.h"
+#include "gui/dispatch.h"
 #include "gui/regions.h"
 
 namespace {
@@ -84,11 +85,9 @@ void board_press()
 
 void left_press_handler()
 {
-    // ---- Dialog controls and title bar, the screen's close box and the menu bar take the
-    // ---- press here first (menus and dialogs modules).
-
-    // While a window (or, once the menus exist, a menu) is open the board rests.
-    if (window_open == 1)
+    // Open dialog, the screen's close box and the menu bar take the press first; while a
+    // window or a menu is open the board rests.
+    if (interface_left_press())
         return;
     board_press();
 }

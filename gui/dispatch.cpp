@@ -57,7 +57,9 @@ void screen_close_release()
 
 void screen_close_press()
 {
-    if (!bars_on() || window_open != 0 || !close_region_valid())
+    // Not under an open menu: the confirmation it may lead to would open over the menu, whose
+    // panel regions lie below the dialog's in the table and would shift them when removed.
+    if (!bars_on() || window_open != 0 || menu_open != 0 || !close_region_valid())
         return;
     const Region &r = regions[close_region];
     const int mx = mouse_pos_x, my = mouse_pos_y;

@@ -62,7 +62,7 @@ const ItemLook SONGBAY_SECOND = {22, 24, "F9", 20, 28, 39};
 const int GAME_SEPARATORS[] = {64, 111, 138};
 const int HELP_SEPARATORS[] = {24};
 
-struct PanelSpec {
+struct PanelLayout {
     int x, y, w, h;          // the panel region; the image is (w+1) x (h+1)
     int item_w;
     int label_x;
@@ -73,7 +73,7 @@ struct PanelSpec {
     int separator_x2;
 };
 
-PanelSpec panel_spec(int menu)
+PanelLayout panel_layout(int menu)
 {
     const int top = menu_bar_y + 18;
     switch (menu) {
@@ -136,12 +136,12 @@ bool valid_title(int index)
 void draw_item_text(BITMAP *bmp, int ox, int oy, int menu, int k, int colour)
 {
     const ItemLook look = item_look(menu, k);
-    const PanelSpec spec = panel_spec(menu);
+    const PanelLayout layout = panel_layout(menu);
     const char *text = menu_texts[menu][k + 1];
     if (text)
         textout_ex(bmp, dialog_font(), text, ox + TEXT_X, oy + look.text_top, colour, -1);
     if (look.label)
-        textout_ex(bmp, dialog_font(), look.label, ox + spec.label_x, oy + look.text_top, colour,
+        textout_ex(bmp, dialog_font(), look.label, ox + layout.label_x, oy + look.text_top, colour,
                    -1);
     hline(bmp, ox + look.ul_x1, oy + look.ul_row, ox + look.ul_x2, colour);
 }
@@ -149,14 +149,14 @@ void draw_item_text(BITMAP *bmp, int ox, int oy, int menu, int k, int colour)
 // The panel image in scratch_a at (0,0).
 void draw_panel(int menu)
 {
-    const PanelSpec spec = panel_spec(menu);
-    draw_frame(back_buffer, 0, 0, spec.w, spec.h, 501);
-    for (int i = 0; i < spec.separator_count; i++) {
-        const int row = spec.separators[i];
-        hline(scratch_a, 3, row, spec.separator_x2, col_shadow);
-        hline(scratch_a, 3, row + 1, spec.separator_x2, col_white);
+    const PanelLayout layout = panel_layout(menu);
+    draw_frame(back_buffer, 0, 0, layout.w, layout.h, 501);
+    for (int i = 0; i < layout.separator_count; i++) {
+        const int row = layout.separators[i];
+        hline(scratch_a, 3, row, layout.separator_x2, col_shadow);
+        hline(scratch_a, 3, row + 1, layout.separator_x2, col_white);
     }
-    for (int k = 0; k < spec.count; k++) {
+    for (int k = 0; k < layout.count; k++) {
         if (item_enabled(menu, k)) {
             draw_item_text(scratch_a, 0, 0, menu, k, ZERO);
         } else {
@@ -186,7 +186,7 @@ void take_panel_away(int menu)
     if (panel < 0)
         return;
     const Region p = regions[panel];
-    const int base = panel_spec(menu).base_id;
+    const int base = panel_layout(menu).base_id;
     for (int id = base; id < base + 7; id++)
         remove_region_by_id(id);
     remove_region_by_id(p.id);
@@ -249,24 +249,24 @@ void open_drop_down()
     if (!valid_title(menu))
         return;
 
-    const PanelSpec spec = panel_spec(menu);
-    const int panel = add_region(interface_region(REGION_MENU, regions[menu].id, spec.x, spec.y,
-                                                  spec.w, spec.h, 0));
+    const PanelLayout layout = panel_layout(menu);
+    const int panel = add_region(interface_region(REGION_MENU, regions[menu].id, layout.x, layout.y,
+                                                  layout.w, layout.h, 0));
     if (panel < 0)
         return;
     add_hover_entry(panel);
-    for (int k = 0; k < spec.count; k++) {
+    for (int k = 0; k < layout.count; k++) {
         const ItemLook look = item_look(menu, k);
-        const int item = add_region(interface_region(REGION_MENU_ITEM, spec.base_id + k,
-                                                     spec.x + 6, spec.y + look.top, spec.item_w,
+        const int item = add_region(interface_region(REGION_MENU_ITEM, layout.base_id + k,
+                                                     layout.x + 6, layout.y + look.top, layout.item_w,
                                                      ITEM_H, item_enabled(menu, k)));
         if (item >= 0)
             add_hover_entry(item);
     }
 
-    save_without_pointer(scratch_a, SAVE_X, SAVE_Y, spec.x, spec.y, spec.w + 1, spec.h + 1);
+    save_without_pointer(scratch_a, SAVE_X, SAVE_Y, layout.x, layout.y, layout.w + 1, layout.h + 1);
     draw_panel(menu);
-    put_with_pointer(scratch_a, 0, 0, spec.x, spec.y, spec.w + 1, spec.h + 1);
+    put_with_pointer(scratch_a, 0, 0, layout.x, layout.y, layout.w + 1, layout.h + 1);
 }
 
 void draw_item(int background, int text_colour, int p)
@@ -275,10 +275,10 @@ void draw_item(int background, int text_colour, int p)
         return;
     const Region &r = regions[hover_list[p]];
     const int menu = menu_of_item_id(r.id);
-    const PanelSpec spec = panel_spec(menu);
-    const int lx = r.x - spec.x, ly = r.y - spec.y;
+    const PanelLayout layout = panel_layout(menu);
+    const int lx = r.x - layout.x, ly = r.y - layout.y;
     rectfill(scratch_a, lx, ly, lx + r.w - 1, ly + r.h - 1, background);
-    draw_item_text(scratch_a, 0, 0, menu, r.id - spec.base_id, text_colour);
+    draw_item_text(scratch_a, 0, 0, menu, r.id - layout.base_id, text_colour);
     put_with_pointer(scratch_a, lx, ly, r.x, r.y, r.w, r.h);
 }
 
@@ -361,7 +361,7 @@ void request_item(int r)
         return;
     const int id = regions[r].id;
     const int menu = menu_of_item_id(id);
-    const int column = id - panel_spec(menu).base_id;
+    const int column = id - panel_layout(menu).base_id;
     if (column < 0 || column >= MENU_SLOTS)
         return;
     menu_request[menu][column] = 1;

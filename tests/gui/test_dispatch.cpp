@@ -310,29 +310,38 @@ TEST_F(Interface, AHoverLookLeftUnderADialogOpensNoMenu)
     EXPECT_EQ(dialog_kind, DIALOG_SELECT_GAME);
 }
 
-TEST_F(Interface, AMenuLeftOpenUnderTheConfirmationRaisesNothing)
+TEST_F(Interface, CloseBoxRestsUnderAnOpenMenu)
 {
     start_game(START_NUMBERED, 12);
     move_to(32, 36);
     pass(32, 36, 1);
     release_at(32, 36);
     ASSERT_EQ(menu_open, 1);
-    // The close box still takes a press while a menu is open, and asks.
     move_to(CLOSE_X + 10, CLOSE_Y + 9);
     click(CLOSE_X + 10, CLOSE_Y + 9);
-    ASSERT_EQ(dialog_kind, DIALOG_CONFIRM);
-    ASSERT_EQ(menu_open, 1);
+    EXPECT_EQ(regions[close_region].pressed, 0);
+    EXPECT_EQ(dialog_window, -1) << "no confirmation over the menu";
+    EXPECT_EQ(menu_open, 1) << "a listed region: the menu stays open";
+    click(400, 140);
+    EXPECT_EQ(menu_open, 0);
+    click(CLOSE_X + 10, CLOSE_Y + 9);
+    EXPECT_EQ(dialog_kind, DIALOG_CONFIRM) << "with the menu closed it asks";
+}
+
+TEST_F(Interface, RequestsWaitingWhileADialogIsOpenAreDropped)
+{
+    start_game(START_NUMBERED, 12);
+    open_select_game();
     const int window = dialog_window, count = region_count;
-    keys_once(0x0E6E);   // n in the open Game menu
-    move_to(400, 500);
-    EXPECT_EQ(dialog_window, window) << "the confirmation is still the one open";
-    EXPECT_EQ(regions[window].kind, REGION_WINDOW);
-    EXPECT_EQ(region_count, count - 8) << "only the menu's panel went";
+    menu_request[MENU_GAME][REQ_NEW_GAME] = 1;
+    menu_request[MENU_GAME][REQ_RESTART] = 1;
+    dialog_pending = 1;
+    run_dialog_requests();
+    EXPECT_EQ(dialog_window, window);
+    EXPECT_EQ(region_count, count);
+    EXPECT_EQ(dialog_kind, DIALOG_SELECT_GAME);
     EXPECT_EQ(requests_raised(), 0);
-    EXPECT_EQ(cards_left, 52);
-    click_control(3);   // NO
-    EXPECT_EQ(dialog_window, -1);
-    EXPECT_EQ(confirm_for_exit, 0);
+    EXPECT_EQ(dialog_pending, 0);
 }
 
 TEST_F(Interface, ExtrasFirstItemPicksBrowserOrPlayer)

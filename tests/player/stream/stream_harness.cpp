@@ -74,10 +74,11 @@ void check_stream(const Mp3Stream *s)
 
 }  // namespace
 
-void run_stream_input(const uint8_t *data, size_t size)
+StreamRunSummary run_stream_input(const uint8_t *data, size_t size)
 {
+    StreamRunSummary summary{false, MP3_POLL_NOT_PLAYING, 0, -1};
     if (size < 4)
-        return;
+        return summary;
     const uint8_t blocks = data[0], buffer = data[1], flags = data[2], when = data[3];
     data += 4;
     size -= 4;
@@ -87,7 +88,8 @@ void run_stream_input(const uint8_t *data, size_t size)
     const bool last = static_cast<size_t>(first) == size && first < block;
     Mp3Stream *s = mp3stream_create(data, first, last);
     if (!s)
-        return;
+        return summary;
+    summary.created = true;
     check_stream(s);
     const int file_size = static_cast<int>(std::min<size_t>(size, 1 << 30));
     (void)mp3stream_get_length_secs(s, file_size);
@@ -95,6 +97,7 @@ void run_stream_input(const uint8_t *data, size_t size)
     (void)mp3stream_seek_secs(s, when, file_size);
     const int seek = mp3stream_seek_msecs(s, (when * 104729) % 3600000, file_size);
     check(seek >= -1, "seek offset");
+    summary.seek_offset = seek;
 
     const AudioSeam saved = audio_seam;
     audio_seam = AudioSeam{sink_play, sink_get, sink_free, sink_stop, sink_adjust};
@@ -126,6 +129,7 @@ void run_stream_input(const uint8_t *data, size_t size)
             if ((flags & 32) && pass == 6)
                 mp3stream_adjust(s, 300, -4, 1000);
             const int r = mp3stream_poll(s);
+            summary.last_result = r;
             check(r >= MP3_POLL_UNDERRUN && r <= MP3_POLL_FINISHED, "poll result");
             check_stream(s);
             check((r == MP3_POLL_OK) == mp3stream_is_playing(s), "playing after the poll result");
@@ -134,6 +138,8 @@ void run_stream_input(const uint8_t *data, size_t size)
                 break;
         }
     }
+    summary.frames_decoded = s->frames_decoded;
     mp3stream_destroy(s);
     audio_seam = saved;
+    return summary;
 }

@@ -10,4 +10,12 @@
 #include <cstddef>
 #include <cstdint>
 
-void run_stream_input(const uint8_t *data, size_t size);
+// What became of one input, for tests that replay it.
+struct StreamRunSummary {
+    bool created;         // mp3stream_create accepted the first block
+    int last_result;      // the last poll result, or MP3_POLL_NOT_PLAYING if never polled
+    int frames_decoded;   // at the end
+    int seek_offset;      // the harness's probing seek
+};
+
+StreamRunSummary run_stream_input(const uint8_t *data, size_t size);

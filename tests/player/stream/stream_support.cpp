@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include <gtest/gtest.h>
@@ -19,13 +20,13 @@ StandIn stand_in;
 
 namespace {
 
-std::string generated_dir;
+std::string scratch_dir;   // this process's own files; gone at exit
 
-void remove_generated()
+void remove_scratch()
 {
     std::error_code ec;
-    if (!generated_dir.empty())
-        std::filesystem::remove_all(generated_dir, ec);
+    if (!scratch_dir.empty())
+        std::filesystem::remove_all(scratch_dir, ec);
 }
 
 AUDIOSTREAM *fake_play(int len, int bits, int stereo, int freq, int vol, int pan)
@@ -78,24 +79,48 @@ void fake_adjust(AUDIOSTREAM *, int vol, int pan, int freq, int loop)
 
 }  // namespace
 
+namespace {
+
+std::string text_of(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+// The files are made once per build and kept: ctest runs every test in a process of its own, and
+// sox -R makes the same bytes each time. The folder is named after the script's text, so an
+// edited script makes fresh files. Made under a temporary name and renamed into place, so
+// processes running side by side never see half a set.
 const std::string &mp3_dir()
 {
-    if (generated_dir.empty()) {
-        char tmpl[] = "/tmp/tresselin_mp3_XXXXXX";
-        const char *dir = mkdtemp(tmpl);
-        if (!dir) {
-            ADD_FAILURE() << "no temp folder";
-            return generated_dir;
+    static std::string dir;
+    if (!dir.empty())
+        return dir;
+    const std::string script = (std::filesystem::path(__FILE__).parent_path() / "make_mp3s.sh").string();
+    char tag[32];
+    snprintf(tag, sizeof tag, "%016zx", std::hash<std::string>{}(text_of(script)));
+    const std::string wanted = std::string(BUILD_DIR) + "/stream_test_mp3s_" + tag;
+    std::error_code ec;
+    if (!std::filesystem::exists(wanted + "/m25.mp3", ec)) {
+        std::string tmpl = std::string(BUILD_DIR) + "/stream_test_mp3s_tmp_XXXXXX";
+        if (!mkdtemp(tmpl.data())) {
+            ADD_FAILURE() << "no temp folder in " << BUILD_DIR;
+            return dir;
         }
-        // Beside this file, whatever folder the tests run from.
-        const std::string script = (std::filesystem::path(__FILE__).parent_path() / "make_mp3s.sh").string();
-        const std::string cmd = "sh '" + script + "' '" + dir + "'";
-        if (std::system(cmd.c_str()) != 0)
+        const std::string cmd = "sh '" + script + "' '" + tmpl + "'";
+        if (std::system(cmd.c_str()) != 0) {
             ADD_FAILURE() << "make_mp3s.sh failed (sox and lame needed)";
-        generated_dir = dir;
-        std::atexit(remove_generated);
+            std::filesystem::remove_all(tmpl, ec);
+            return dir;
+        }
+        std::filesystem::rename(tmpl, wanted, ec);
+        if (ec)   // another process got there first
+            std::filesystem::remove_all(tmpl, ec);
     }
-    return generated_dir;
+    dir = wanted;
+    return dir;
 }
 
 std::string mp3_path(const char *name)
@@ -105,7 +130,14 @@ std::string mp3_path(const char *name)
 
 std::string scratch_path(const char *name)
 {
-    return mp3_dir() + "/" + name;
+    if (scratch_dir.empty()) {
+        char tmpl[] = "/tmp/tresselin_stream_XXXXXX";
+        if (const char *d = mkdtemp(tmpl)) {
+            scratch_dir = d;
+            std::atexit(remove_scratch);
+        }
+    }
+    return scratch_dir + "/" + name;
 }
 
 Bytes read_file(const std::string &path)

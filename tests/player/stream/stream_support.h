@@ -15,14 +15,15 @@
 using Bytes = std::vector<unsigned char>;
 using Pcm = std::vector<int16_t>;
 
-// Folder holding the files make_mp3s.sh made (once per test process): cbr.mp3 (44.1 kHz stereo
+// Folder holding the files make_mp3s.sh made (once per build, shared by test processes; read
+// only): cbr.mp3 (44.1 kHz stereo
 // 128k, 6 s of 440 Hz), small.mp3 (1 s), vbr.mp3 (-V2 with a Xing header), m2.mp3 (22.05 kHz
 // mono), m25.mp3 (8 kHz), tone.wav (the signal cbr.mp3 was made from).
 const std::string &mp3_dir();
 std::string mp3_path(const char *name);
 Bytes read_file(const std::string &path);
 void write_file(const std::string &path, const Bytes &bytes);
-// A path for a scratch file in the same folder.
+// A path for a scratch file in a folder of this process's own, removed at exit.
 std::string scratch_path(const char *name);
 
 // Offsets of the frames of a plain file (after an ID3v2 tag, up to a trailing "TAG" or the end),

@@ -1,0 +1,289 @@
+// The menus, keys and dialogs in the real window: a deal from the Game menu, a numbered deal
+// through Select Game checked card by card against data.dat, a dialog dragged by its title bar,
+// and the three ways out (Exit, the close box, Alt+X) with what they leave in statistics.fyl.
+#include "support/e2e.h"
+
+#include "app/system.h"
+#include "game/board.h"
+
+#include <allegro.h>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+constexpr int GAME_TITLE_X = 32, TITLE_Y = 36;   // the Game title's middle with the bars on
+constexpr int CASCADE_LEFT = 80, CASCADE_STEP = 80, CASCADE_TOP = 160;   // shipped layout
+constexpr int ASIDE_X = 20, ASIDE_Y = 300;       // a resting place away from every card
+
+std::string shipped_config()
+{
+    std::ifstream in(GAME_DIR "/config.txt");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// The game's card pictures, loaded the way a 32-bit run loads them.
+DATAFILE *cards()
+{
+    static DATAFILE *data = nullptr;
+    if (!data) {
+        headless_library();
+        set_color_depth(32);
+        set_color_conversion(COLORCONV_TOTAL | COLORCONV_KEEP_TRANS);
+        data = load_datafile(GAME_DIR "/data.dat");
+    }
+    return data;
+}
+
+bool cut_corner(int px, int py)
+{
+    const int cx = px < 2 ? px : CARD_W - 1 - px;
+    const int cy = py < 2 ? py : CARD_H - 1 - py;
+    return cx >= 0 && cy >= 0 && cx < 2 && cy < 2 && cx + cy <= 1;
+}
+
+// The shot shows the top `rows` rows of card `code` at (x, y) wherever its picture is opaque.
+bool shows_card(const GameRun &run, int code, int x, int y, int rows)
+{
+    DATAFILE *data = cards();
+    if (!data)
+        return false;
+    BITMAP *pic = (BITMAP *)data[code].dat;
+    for (int py = 0; py < rows; py++)
+        for (int px = 0; px < CARD_W; px++) {
+            const int c = getpixel(pic, px, py);
+            if (c == bitmap_mask_color(pic) || cut_corner(px, py))
+                continue;
+            const Rgb want{getr32(c), getg32(c), getb32(c)};
+            if (run.at(x + px, y + py) != want)
+                return false;
+        }
+    return true;
+}
+
+// Every card of MS deal n where the table shows it: an 18-row strip of each covered card
+// and the whole last card of each cascade.
+::testing::AssertionResult shows_deal(const GameRun &run, int n)
+{
+    deal_ms(n);
+    for (int c = 1; c <= 8; c++)
+        for (int r = 0; r < BOARD_ROWS && is_card(board[c][r]); r++) {
+            const bool last = r + 1 == BOARD_ROWS || !is_card(board[c][r + 1]);
+            const int x = CASCADE_LEFT + (c - 1) * CASCADE_STEP, y = CASCADE_TOP + ROW_STRIP * r;
+            if (!shows_card(run, board[c][r], x, y, last ? CARD_H : ROW_STRIP))
+                return ::testing::AssertionFailure() << "cascade " << c << " row " << r;
+        }
+    return ::testing::AssertionSuccess();
+}
+
+bool table_has_cards(const GameRun &run)
+{
+    return run.at(CASCADE_LEFT + 35, CASCADE_TOP + 3) == (Rgb{255, 255, 255}) ||
+           run.at(CASCADE_LEFT + 60, CASCADE_TOP + 5) == (Rgb{255, 255, 255});
+}
+
+struct Stats {
+    int finished = -1, wins = -1, losses = -1;
+};
+
+Stats read_stats(const GameRun &run)
+{
+    cards();   // the library must be up for packfiles
+    Stats s;
+    const std::string path = run.folder() + "/statistics.fyl";
+    PACKFILE *f = pack_fopen(path.c_str(), "rp");
+    if (!f)
+        return s;
+    s.finished = pack_igetl(f);
+    s.wins = pack_igetl(f);
+    s.losses = pack_igetl(f);
+    pack_fclose(f);
+    return s;
+}
+
+void type(GameRun &run, const char *digits)
+{
+    for (const char *d = digits; *d; d++) {
+        const char key[2] = {*d, '\0'};
+        run.key(key);
+    }
+}
+
+void alt_x(GameRun &run)
+{
+    run.keys_down("alt");
+    run.key("x");
+    run.keys_up("alt");
+}
+
+TEST(MenusE2E, GameMenuByClickDealsANewGame)
+{
+    GameRun run(shipped_config().c_str());
+    ASSERT_TRUE(run.start());
+    run.click(GAME_TITLE_X, TITLE_Y);
+    run.move(ASIDE_X + 200, 140);   // below the panel's items, right of it
+    run.pause(200);
+    ASSERT_TRUE(run.shoot());
+    EXPECT_EQ(run.at(3, 45), (Rgb{255, 255, 255})) << "the Game panel's raised edge";
+    EXPECT_EQ(run.at(173, 212), (Rgb{0, 0, 0}));
+    EXPECT_FALSE(table_has_cards(run));
+
+    run.move(120, 58);   // over New Game: highlighted
+    run.pause(150);
+    ASSERT_TRUE(run.shoot());
+    EXPECT_EQ(run.at(12, 50), (Rgb{0, 0, 127})) << "highlighted in the title colour";
+
+    run.click(120, 58);
+    run.move(ASIDE_X, ASIDE_Y);
+    run.pause(400);
+    ASSERT_TRUE(run.shoot());
+    EXPECT_TRUE(table_has_cards(run)) << "a deal is on the table";
+    EXPECT_NE(run.at(3, 45), (Rgb{255, 255, 255})) << "the panel is gone";
+    EXPECT_EQ(read_stats(run).finished, 0) << "the deal counts from now";
+    alt_x(run);
+    EXPECT_EQ(run.wait_exit(5), 0);
+}
+
+TEST(MenusE2E, SelectGameByF3ShowsThatDeal)
+{
+    GameRun run(shipped_config().c_str());
+    ASSERT_TRUE(run.start());
+    run.move(ASIDE_X, ASIDE_Y);
+    run.key("F3");
+    type(run, "617");
+    run.click(285 + 40 + 35, 215 + 125 + 12);   // Ok
+    run.move(ASIDE_X, ASIDE_Y);
+    run.pause(400);
+    ASSERT_TRUE(run.shoot());
+    EXPECT_TRUE(shows_deal(run, 617));
+    alt_x(run);
+    EXPECT_EQ(run.wait_exit(5), 0);
+}
+
+TEST(MenusE2E, DraggedDialogTakesClicksAtItsNewPlace)
+{
+    GameRun run(shipped_config().c_str());
+    ASSERT_TRUE(run.start());
+    run.move(ASIDE_X, ASIDE_Y);
+    run.pause(200);
+    // Table points the window covers now and will not cover after the drag.
+    const int probes[][2] = {{450, 350}, {500, 300}, {300, 370}, {510, 220}};
+    ASSERT_TRUE(run.shoot());
+    Rgb table[4];
+    for (int i = 0; i < 4; i++)
+        table[i] = run.at(probes[i][0], probes[i][1]);
+    run.key("F3");
+    type(run, "1");
+    // Hold the title bar and move the window 150 left and 120 up.
+    run.move(380, 225);
+    run.press();
+    run.pause(100);
+    for (int i = 1; i <= 6; i++)
+        run.move(380 - 25 * i, 225 - 20 * i);
+    run.pause(100);
+    run.release();
+    run.pause(200);
+    ASSERT_TRUE(run.shoot());
+    EXPECT_EQ(run.at(285 - 150 + 3, 215 - 120 + 3), (Rgb{210, 210, 210}))
+        << "the title bar's top line at the new place";
+    for (int i = 0; i < 4; i++)
+        EXPECT_EQ(run.at(probes[i][0], probes[i][1]), table[i]) << "the table is back at " << i;
+
+    // Ok at its new place deals game 1; at its old place there is only table now.
+    run.click(285 + 40 + 35 - 150, 215 + 125 + 12 - 120);
+    run.move(ASIDE_X, ASIDE_Y);
+    run.pause(400);
+    ASSERT_TRUE(run.shoot());
+    EXPECT_TRUE(shows_deal(run, 1));
+    alt_x(run);
+    EXPECT_EQ(run.wait_exit(5), 0);
+}
+
+TEST(MenusE2E, AltGDownEnterOpensSelectGameAndEscClosesIt)
+{
+    GameRun run(shipped_config().c_str());
+    ASSERT_TRUE(run.start());
+    run.move(ASIDE_X, ASIDE_Y);
+    run.pause(200);
+    ASSERT_TRUE(run.shoot());
+    const Rgb table = run.at(300, 230);
+    run.keys_down("alt");
+    run.key("g");
+    run.keys_up("alt");
+    run.pause(150);
+    ASSERT_TRUE(run.shoot());
+    EXPECT_EQ(run.at(12, 50), (Rgb{0, 0, 127})) << "Game open, New Game highlighted";
+    run.key("Down");
+    run.pause(150);
+    ASSERT_TRUE(run.shoot());
+    EXPECT_EQ(run.at(12, 69), (Rgb{0, 0, 127})) << "Select Game highlighted";
+    run.key("Return");
+    run.pause(300);
+    ASSERT_TRUE(run.shoot());
+    EXPECT_EQ(run.at(285, 215), (Rgb{0, 0, 0})) << "Select Game's outline";
+    EXPECT_EQ(run.at(300, 230), (Rgb{90, 90, 90})) << "its title bar, row 15";
+    run.key("Escape");
+    run.pause(300);
+    ASSERT_TRUE(run.shoot());
+    EXPECT_EQ(run.at(300, 230), table) << "closed";
+    alt_x(run);
+    EXPECT_EQ(run.wait_exit(5), 0);
+}
+
+TEST(MenusE2E, ExitWithAGameAsksAndYesEndsCountingTheLoss)
+{
+    GameRun run(shipped_config().c_str());
+    ASSERT_TRUE(run.start());
+    const Stats before = read_stats(run);
+    run.move(ASIDE_X, ASIDE_Y);
+    run.key("F2");
+    run.pause(300);
+    run.click(GAME_TITLE_X, TITLE_Y);
+    run.move(120, 198);   // Exit
+    run.pause(150);
+    run.click(120, 198);
+    run.pause(300);
+    ASSERT_TRUE(run.shoot());
+    EXPECT_EQ(run.at(240, 245), (Rgb{0, 0, 0})) << "the confirmation's outline";
+    EXPECT_TRUE(run.running()) << "it asks first";
+    run.click(240 + 80 + 37, 245 + 70 + 12);   // YES
+    EXPECT_EQ(run.wait_exit(5), 0);
+    const Stats after = read_stats(run);
+    EXPECT_EQ(after.losses, before.losses + 1);
+    EXPECT_EQ(after.finished, 1);
+}
+
+TEST(MenusE2E, CloseBoxWithNoGameEnds)
+{
+    GameRun run(shipped_config().c_str());
+    ASSERT_TRUE(run.start());
+    run.click(783, 15);
+    EXPECT_EQ(run.wait_exit(5), 0);
+    EXPECT_EQ(read_stats(run).losses, 0);
+}
+
+TEST(MenusE2E, AltXMidGameCountsTheLossAtTheNextStart)
+{
+    GameRun run(shipped_config().c_str());
+    ASSERT_TRUE(run.start());
+    run.move(ASIDE_X, ASIDE_Y);
+    run.key("F2");
+    run.pause(300);
+    alt_x(run);
+    ASSERT_EQ(run.wait_exit(5), 0);
+    Stats s = read_stats(run);
+    EXPECT_EQ(s.finished, 0) << "left pending";
+    EXPECT_EQ(s.losses, 0);
+
+    ASSERT_TRUE(run.start());
+    s = read_stats(run);
+    EXPECT_EQ(s.finished, 1);
+    EXPECT_EQ(s.losses, 1) << "counted at the next start";
+    alt_x(run);
+    EXPECT_EQ(run.wait_exit(5), 0);
+}
+
+} // namespace
