@@ -28,6 +28,7 @@ BITMAP *dialog_under = nullptr;
 int confirm_for_exit = 0;
 int confirm_for_restart = 0;
 int restart_enabled = 0;
+int select_game_state = 1;
 
 namespace {
 

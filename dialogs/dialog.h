@@ -30,7 +30,8 @@ extern int confirm_for_exit;      // the open confirmation was asked for Exit
 extern int confirm_for_restart;   // ... for Restart Game
 extern int restart_enabled;   // Restart Game may be chosen; set only by a New Game with no game
                               // in progress
-// select_game_state is still declared in game/pending_flags.h.
+extern int select_game_state; // 1 Select Game may open at once; 0 a game is in progress, ask
+                              // first; 2 the open confirmation asks on Select Game's behalf
 
 // Creates the window at screen (x, y): bitmaps, window and close-box regions, the frame.
 // Callers centre it with dialog_x(w), dialog_y(h). Returns false when a dialog is already open

@@ -7,6 +7,7 @@
 #include "app/screen.h"
 #include "game/cells.h"
 #include "game/moves.h"
+#include "dialogs/dialog.h"
 #include "game/pending_flags.h"
 #include "game/render.h"
 #include "game/stats.h"

@@ -2,5 +2,4 @@
 #include "game/pending_flags.h"
 
 int table_hover_enabled = 1;
-int select_game_state = 1;
 int reveal_active = 0;

@@ -4,6 +4,7 @@
 #include "app/config.h"
 #include "app/system.h"
 #include "game/board.h"
+#include "dialogs/dialog.h"
 #include "game/pending_flags.h"
 #include "game/render.h"
 #include "platform/dos_fs.h"
