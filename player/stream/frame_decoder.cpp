@@ -101,6 +101,7 @@ bool frame_decoder_decode(FrameDecoder *decoder, const unsigned char *frame, int
             int channels = 0, encoding = 0;
             mpg123_getformat(decoder->handle, &rate, &channels, &encoding);
             if (encoding != MPG123_ENC_SIGNED_16 || channels != decoder->facts.channels) {
+                memset(out, 0, static_cast<size_t>(written));
                 frame_decoder_reset(decoder);
                 return false;
             }
@@ -109,6 +110,7 @@ bool frame_decoder_decode(FrameDecoder *decoder, const unsigned char *frame, int
         if (r == MPG123_NEED_MORE)
             break;
         if (r != MPG123_OK || bytes > static_cast<size_t>(out_room - written)) {
+            memset(out, 0, static_cast<size_t>(written));   // a failed frame leaves no sound behind
             frame_decoder_reset(decoder);
             return false;
         }

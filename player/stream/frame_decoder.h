@@ -23,8 +23,8 @@ void frame_decoder_reset(FrameDecoder *decoder);
 // signed interleaved samples to out (out_room bytes of room). On success returns true and sets
 // produced (PCM bytes written; never 0 with this library) and consumed (the frame's whole
 // length). Fails when the header test fails, the frame is longer than available, its PCM would
-// not fit in out_room, or the library rejects it; after a failure the decoder has been reset, so
-// the next call starts clean.
+// not fit in out_room, or the library rejects it; after a failure out holds nothing from it and
+// the decoder has been reset, so the next call starts clean.
 bool frame_decoder_decode(FrameDecoder *decoder, const unsigned char *frame, int available,
                           unsigned char *out, int out_room, int *produced, int *consumed);
 
