@@ -37,18 +37,6 @@ bool valid_region(int r)
     return r >= 0 && r < region_count;
 }
 
-// Takes a region out of the hover list but keeps its record: a covered card stays on the
-// table, it just cannot be acted on any more.
-void unlist(int region)
-{
-    const int pos = hover_position(region);
-    if (pos <= 0)
-        return;
-    for (int i = pos; i + 1 < hover_count; i++)
-        hover_list[i] = hover_list[i + 1];
-    hover_count--;
-}
-
 int count_empty_free_cells()
 {
     int n = 0;
@@ -132,7 +120,7 @@ void move_onto_region(int target, int card)
         for (Cell &cell : cells)
             if (cell.code == code)
                 cell.code = CARD_NONE;
-        unlist(target);
+        remove_hover_entry(target);
     } else {
         const int pos = hover_position(target);
         if (src.above >= 0) {
@@ -145,7 +133,7 @@ void move_onto_region(int target, int card)
         } else {
             board[src.column][0] = CARD_EMPTY_CASCADE;
             add_placeholder(src.x, src.y);
-            unlist(target);
+            remove_hover_entry(target);
         }
     }
     board[dest_column][dest_row] = code;
@@ -171,7 +159,7 @@ void move_into_cell(int k, int card)
         c.y = cell.y + 1;
         c.hit_top = cell.y + 1;
     } else {
-        unlist(card);
+        remove_hover_entry(card);
         home_top[k - 4] = code;
         if (rank_of(code) == 0)
             home_suit[k - 4] = suit_of(code);   // an ace placed by hand counts for its suit too

@@ -39,6 +39,16 @@ int hover_position(int r)
     return 0;
 }
 
+void remove_hover_entry(int r)
+{
+    const int pos = hover_position(r);
+    if (pos <= 0)
+        return;
+    for (int i = pos; i < hover_count - 1; i++)
+        hover_list[i] = hover_list[i + 1];
+    hover_count--;
+}
+
 void remove_region(int r)
 {
     if (r < 0 || r >= region_count)
@@ -47,12 +57,7 @@ void remove_region(int r)
         regions[i] = regions[i + 1];
     region_count--;
 
-    const int pos = hover_position(r);
-    if (pos > 0) {
-        for (int i = pos; i < hover_count - 1; i++)
-            hover_list[i] = hover_list[i + 1];
-        hover_count--;
-    }
+    remove_hover_entry(r);
     // Entries past the removed record now sit one index lower; renumber them so they keep
     // naming the same regions.
     for (int i = 1; i < hover_count; i++)

@@ -49,6 +49,9 @@ extern int close_region;              // index of the screen's close box region
 int add_region(const Region &r);
 // Appends a region index to the hover list; false (nothing written) when the list is full.
 bool add_hover_entry(int region);
+// Takes region r out of the hover list but keeps its record (a covered card stays on the
+// table, it just cannot be acted on); nothing happens when r is not listed.
+void remove_hover_entry(int r);
 void remove_region(int r);
 void remove_listed_region(int r);
 void remove_region_by_id(int id);

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -55,7 +56,7 @@ const char *test_display()
         snprintf(disp, sizeof disp, ":%d", n);
         pid_t pid = fork();
         if (pid == 0) {
-            int devnull = open("/dev/null", 1);
+            int devnull = open("/dev/null", O_WRONLY);
             dup2(devnull, 1);
             dup2(devnull, 2);
             execlp("Xvfb", "Xvfb", disp, "-screen", "0", "1024x768x24", "-nolisten", "tcp",
@@ -142,7 +143,7 @@ void GameRun::launch(const std::vector<std::string> &extra_env)
     if (pid_ == 0) {
         if (chdir(dir_.c_str()) != 0)
             _exit(126);
-        int out = open("output.txt", 01 | 0100 | 01000, 0644);   // O_WRONLY|O_CREAT|O_TRUNC
+        int out = open("output.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(out, 1);
         dup2(out, 2);
         setenv("DISPLAY", disp, 1);
