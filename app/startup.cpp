@@ -38,7 +38,7 @@ int run_program()
     if (allegro_init() != 0) {
         // Without an X display the library cannot start at all; say so in one line.
         printf("tresselin: no X display (DISPLAY is not set or unreachable); run it under "
-               "Xvfb, e.g.: xvfb-run -s '-screen 0 1024x768x24' ./tresselin\n");
+               "Xvfb, e.g.: xvfb-run -a -s '-screen 0 1024x768x24' ./tresselin\n");
         return 0;
     }
     remember_start_dir();

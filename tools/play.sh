@@ -7,7 +7,7 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DTRESSELIN_TESTS=OFF >/dev/null
 cmake --build build -j"$(nproc)"
 if [ -z "$DISPLAY" ]; then
     echo "No X display (DISPLAY is not set): run the game under Xvfb instead:" \
-         "cd build/game && xvfb-run -s '-screen 0 1024x768x24' ./tresselin"
+         "cd build/game && xvfb-run -a -s '-screen 0 1024x768x24' ./tresselin"
     exit 1
 fi
 cd build/game
