@@ -2,7 +2,7 @@
 //
 // compose_screen paints back_buffer from nothing and copies it to the screen once; the clock
 // afterwards only ever touches its own two small rectangles. Whatever is put into back_buffer
-// under the software pointer goes through put_keeping_pointer, so the pointer stays on top and
+// under the software pointer goes through put_with_pointer, so the pointer stays on top and
 // pointer_under never keeps pixels that are no longer there.
 #include "app/screen.h"
 
@@ -13,6 +13,7 @@
 #include "game/board.h"
 #include "gui/frame.h"
 #include "gui/menu_model.h"
+#include "gui/overlay.h"
 #include "gui/regions.h"
 #include "platform/dos_fs.h"
 
@@ -60,24 +61,6 @@ public:
 private:
     int x_, y_;
 };
-
-// Copies src's w x h at (sx,sy) to back_buffer at (x,y) and to the screen, keeping the pointer
-// drawn on top: the part of the pointer's rectangle inside the area takes the new pixels into
-// pointer_under before the pointer is drawn again.
-void put_keeping_pointer(BITMAP *src, int sx, int sy, int x, int y, int w, int h)
-{
-    blit(src, back_buffer, sx, sy, x, y, w, h);
-    const int ix1 = std::max(x, pointer_x), iy1 = std::max(y, pointer_y);
-    const int ix2 = std::min(x + w, pointer_x + pointer_w);
-    const int iy2 = std::min(y + h, pointer_y + pointer_h);
-    if (ix1 < ix2 && iy1 < iy2) {
-        blit(back_buffer, pointer_under, ix1, iy1, ix1 - pointer_x, iy1 - pointer_y, ix2 - ix1,
-             iy2 - iy1);
-        masked_blit(pointer_sprite, back_buffer, 0, 0, pointer_x, pointer_y, pointer_w,
-                    pointer_h);
-    }
-    show_area(x, y, w, h);
-}
 
 // The decoded background picture, kept between compositions: decoding the JPEG costs more
 // than the rest of the screen together, and a new game composes the screen again with the same
@@ -230,24 +213,6 @@ void draw_menu_titles()
     }
 }
 
-Region interface_region(int kind, int id, int x, int y, int w, int h, int enabled)
-{
-    Region r{};
-    r.kind = kind;
-    r.code = INTERFACE_CODE;
-    r.id = id;
-    r.x = x;
-    r.y = y;
-    r.w = w;
-    r.h = h;
-    r.hit_top = y;
-    r.pressed = 0;
-    r.aux = 0;
-    r.hover = 0;
-    r.enabled = enabled;
-    return r;
-}
-
 // Throws away every card and window region: the tables start again with the menu titles and
 // the close box, in that order, which remove_region_by_id relies on.
 void rebuild_regions(int W)
@@ -255,12 +220,13 @@ void rebuild_regions(int W)
     clear_regions();
     for (int i = 0; i < menu_title_count(); i++) {
         const MenuTitle &t = menu_titles[i];
-        const int r = add_region(interface_region(REGION_MENU, t.id, menu_bar_x + t.region_dx,
-                                                  menu_bar_y + 1, t.region_w, t.region_h, 1));
+        const int r = add_region(make_interface_region(REGION_MENU, t.id,
+                                                       menu_bar_x + t.region_dx, menu_bar_y + 1,
+                                                       t.region_w, t.region_h, 1));
         add_hover_entry(r);
     }
-    close_region = add_region(interface_region(REGION_SCREEN_CLOSE, ID_SCREEN_CLOSE, W - 27, 6,
-                                               20, 18, 0));
+    close_region = add_region(
+        make_interface_region(REGION_SCREEN_CLOSE, ID_SCREEN_CLOSE, W - 27, 6, 20, 18, 0));
     add_hover_entry(close_region);
 }
 
@@ -361,7 +327,7 @@ void update_clock()
                 blit(back_buffer, scratch_b, W - 153, H - 48, W - 200, 0, TIP_W, TIP_H);
                 tip_save_due = 0;
             }
-            put_keeping_pointer(clock_bitmap, 0, 0, W - 153, H - 48, TIP_W, TIP_H);
+            put_with_pointer(clock_bitmap, 0, 0, W - 153, H - 48, TIP_W, TIP_H);
         }
         tip_state = 0;
     } else if (tip_state < 2) {
@@ -370,14 +336,14 @@ void update_clock()
 
     if (minute != last_minute) {
         render_time();
-        put_keeping_pointer(clock_bitmap, 0, 0, W - 70, H - 23, TIME_W, TIME_H);
+        put_with_pointer(clock_bitmap, 0, 0, W - 70, H - 23, TIME_W, TIME_H);
         last_minute = minute;
     }
 
     if (tip_state == 1) {
         if (window_open == 0) {
             if (tip_save_due == 0)
-                put_keeping_pointer(scratch_b, W - 200, 0, W - 153, H - 48, TIP_W, TIP_H);
+                put_with_pointer(scratch_b, W - 200, 0, W - 153, H - 48, TIP_W, TIP_H);
             tip_save_due = 1;
             tip_state = 2;
         } else if (tip_save_due == 1) {

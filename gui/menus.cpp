@@ -199,21 +199,6 @@ bool is_item_position(int p)
            regions[hover_list[p]].kind == REGION_MENU_ITEM;
 }
 
-Region interface_region(int kind, int id, int x, int y, int w, int h, int enabled)
-{
-    Region r{};
-    r.kind = kind;
-    r.code = INTERFACE_CODE;
-    r.id = id;
-    r.x = x;
-    r.y = y;
-    r.w = w;
-    r.h = h;
-    r.hit_top = y;
-    r.enabled = enabled;
-    return r;
-}
-
 // Switches the open menu to title `index` as the pointer passes over it.
 void switch_menu_to(int index)
 {
@@ -250,16 +235,16 @@ void open_drop_down()
         return;
 
     const PanelLayout layout = panel_layout(menu);
-    const int panel = add_region(interface_region(REGION_MENU, regions[menu].id, layout.x, layout.y,
-                                                  layout.w, layout.h, 0));
+    const int panel = add_region(make_interface_region(REGION_MENU, regions[menu].id, layout.x,
+                                                       layout.y, layout.w, layout.h, 0));
     if (panel < 0)
         return;
     add_hover_entry(panel);
     for (int k = 0; k < layout.count; k++) {
         const ItemLook look = item_look(menu, k);
-        const int item = add_region(interface_region(REGION_MENU_ITEM, layout.base_id + k,
-                                                     layout.x + 6, layout.y + look.top, layout.item_w,
-                                                     ITEM_H, item_enabled(menu, k)));
+        const int item = add_region(make_interface_region(
+            REGION_MENU_ITEM, layout.base_id + k, layout.x + 6, layout.y + look.top, layout.item_w,
+            ITEM_H, item_enabled(menu, k)));
         if (item >= 0)
             add_hover_entry(item);
     }

@@ -95,3 +95,18 @@ void clear_regions()
     hover_count = 1;
     hover_list[0] = 0;
 }
+
+Region make_interface_region(int kind, int id, int x, int y, int w, int h, int enabled)
+{
+    Region r{};
+    r.kind = kind;
+    r.code = INTERFACE_CODE;
+    r.id = id;
+    r.x = x;
+    r.y = y;
+    r.w = w;
+    r.h = h;
+    r.hit_top = y;
+    r.enabled = enabled;
+    return r;
+}

@@ -45,6 +45,8 @@ extern int hover_list[MAX_HOVER];     // region indices at positions 1 .. hover_
 extern int hover_count;               // one more than the number of entries
 extern int close_region;              // index of the screen's close box region
 
+// An interface region (code 61, not pressed, aux 0) with the hit top at its own top.
+Region make_interface_region(int kind, int id, int x, int y, int w, int h, int enabled);
 // Appends r at region_count; returns its index, or -1 (nothing written) when the table is full.
 int add_region(const Region &r);
 // Appends a region index to the hover list; false (nothing written) when the list is full.
