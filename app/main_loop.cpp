@@ -1,62 +1,26 @@
-// app/main_loop.cpp -- one thread, no event queue: each pass samples, dispatches, ages.
+// app/main_loop.cpp -- one thread, no event queue: each pass samples, offers every edge to the
+// responders in their fixed order, serves what the handlers asked for, then hovers, reads a
+// key and ages the edge flags.
 #include "app/main_loop.h"
 
-#include "app/config.h"
-#include "app/handlers.h"
-#include "app/pointer.h"
 #include "dialogs/background.h"
 #include "dialogs/browser.h"
 #include "dialogs/dialog.h"
+#include "dialogs/dialog_keys.h"
+#include "gui/close_box.h"
+#include "gui/keyboard.h"
+#include "gui/menus.h"
+#include "gui/modal.h"
 #include "player/player.h"
+#include "table/hover.h"
+#include "table/press.h"
+#include "table/reveal.h"
+#include "table/screen.h"
+#include "table/start.h"
+#include "video/config.h"
+#include "video/pointer.h"
 
 #include <allegro.h>
-
-int left_pressed = 0, left_held = 0, left_released = 0;
-int right_pressed = 0, right_held = 0, right_released = 0;
-int left_armed = 1, right_armed = 1;
-int quit_requested = 0;
-int hover_refresh = 0;
-
-void sample_buttons()
-{
-    const int b = mouse_b;
-    if ((b & 1) && left_armed == 1)
-        left_held = left_pressed = 1;
-    if ((b & 2) && right_armed == 1)
-        right_held = right_pressed = 1;
-}
-
-void age_buttons()
-{
-    const int b = mouse_b;
-    if (left_released == 1)
-        left_released = 0;
-    if (left_pressed == 1) {
-        left_pressed = 0;
-        left_armed = 0;
-    }
-    if (left_held == 1 && !(b & 1)) {
-        left_held = 0;
-        left_released = left_armed = 1;
-    }
-    if (right_released == 1)
-        right_released = 0;
-    if (right_pressed == 1) {
-        right_pressed = 0;
-        right_armed = 0;
-    }
-    if (right_held == 1 && !(b & 2)) {
-        right_held = 0;
-        right_released = right_armed = 1;
-    }
-}
-
-void periodic_update()
-{
-    if (player_playing)
-        player_update();     // first: a slow pass must not starve the audio stream
-    update_pointer();
-}
 
 namespace {
 
@@ -67,20 +31,49 @@ bool alt_x_held()
 
 } // namespace
 
+bool interface_left_press()
+{
+    if (dialog_window > 0)
+        dialog_press();          // the open dialog: its controls, close box and title bar
+    screen_close_press();        // the title bar's close box
+    // A title can still show the hover look it took before a key opened a window; a press on
+    // it must not open a menu over a modal window.
+    if (window_open == 0)
+        menu_press();            // opens on a title, chooses an item, closes on the table
+    return window_open == 1 || menu_open == 1;
+}
+
+void release_dispatch()
+{
+    screen_close_release();      // the close box first: its look comes back whatever else
+    if (dialog_window > 0)
+        dialog_release();        // the dialog control that was pressed runs its command
+}
+
+void handle_key()
+{
+    if (!keypressed())
+        return;
+    const int k = menu_key(readkey());   // function keys and the menu bar first
+    dialog_key(k);                       // then the open dialog: Esc, digits, F2
+    serve_game_request();                // F2 over an information window deals at once
+}
+
 bool main_loop_pass()
 {
-    sample_buttons();          // this pass's edge flags
+    sample_buttons();          // this pass's edge flags; nobody reads mouse_b directly
     periodic_update();         // music first, then the pointer
 
     if (left_pressed) {
         if (player_window_open)
-            player_press();
-        left_press_handler();
+            player_press();    // the player window takes all mouse input while open
+        if (!interface_left_press())
+            board_press();     // the board gets what the interface leaves
     }
     if (right_pressed) {
         if (player_window_open)
             player_right_press();
-        reveal_card();
+        reveal_card();         // the right-button view of a covered card
     }
     if (left_held) {
         if (browser_open && browser_thumb_pressed())
@@ -94,6 +87,7 @@ bool main_loop_pass()
         if (player_window_open && pressed_box >= 0)
             player_release();
         release_dispatch();
+        serve_game_request();  // a deal chosen by a release starts once the handler is done
     }
     if (right_released)
         end_reveal();
@@ -112,7 +106,7 @@ bool main_loop_pass()
 
     if (mouse_dx != 0 || mouse_dy != 0 || hover_refresh == 1) {
         hover_refresh = 0;
-        hover_feedback();
+        hover_feedback();      // the face, the menu hover, then the target latch
     }
     if (bars_on())
         update_clock();

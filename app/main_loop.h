@@ -1,27 +1,20 @@
-// app/main_loop.h -- the polling loop and the mouse edge flags every handler reads.
-// Nobody reads mouse_b directly: a press is seen by exactly one pass through these flags.
+// app/main_loop.h -- the polling loop: one thread, no event queue. Each pass samples the
+// buttons, offers every edge to the responders in a fixed order, serves the requests the
+// handlers raised, gives hover feedback, reads at most one key and ages the edge flags.
 #pragma once
+#include "video/input.h"
 
-extern int left_pressed;     // the left button went down; true for exactly one pass
-extern int left_held;        // down since a press that was seen
-extern int left_released;    // came up; true for exactly the pass after the one that saw it up
-extern int right_pressed, right_held, right_released;
-extern int left_armed, right_armed;   // a press is seen only while its button is armed
-
-extern int quit_requested;   // a handler asks the loop to end
-extern int hover_refresh;    // run hover feedback this pass even without pointer movement
-
-void sample_buttons();
-void age_buttons();
-// Player polling while a song plays, then the pointer. Animation frames call it too, so the
-// music keeps playing and the pointer keeps following the mouse during long moves.
-void periodic_update();
 // One pass of the loop; returns false when the loop must end.
 bool main_loop_pass();
 // Runs passes until a handler or Alt+X ends the loop, yielding the processor each pass.
 void run_main_loop();
-// Each pass gives the processor away this long: 200 passes a second still see the shortest
-// click a hand makes (about 30 ms) while an idle game costs next to nothing.
-constexpr int PASS_REST_MS = 5;
-// Minimum length of an animation frame: slides stay visible on fast machines.
-constexpr int FRAME_MIN_MS = 10;
+
+// The responders the loop offers edges and keys to, each in its fixed order. Tests drive them
+// one at a time.
+// Open dialog, the screen's close box and the menu bar; true when the board must not take this
+// press (a window or a menu is open).
+bool interface_left_press();
+// Ends every pressed state on the left release: the close box, then the open dialog.
+void release_dispatch();
+// At most one key: the menu bar's share, then the open dialog's.
+void handle_key();

@@ -1,26 +1,24 @@
 // app/startup.cpp -- start-up in its fixed order, then the loop, then shutdown.
 #include "app/startup.h"
 
-#include "app/config.h"
+#include "video/config.h"
 #include "app/main_loop.h"
-#include "app/pointer.h"
-#include "app/screen.h"
-#include "app/system.h"
+#include "video/pointer.h"
+#include "table/screen.h"
+#include "video/system.h"
 #include "dialogs/browser.h"
-#include "game/cells.h"
+#include "table/cells.h"
 #include "game/stats.h"
 #include "gui/menu_model.h"
 
 #include <allegro.h>
 #include <cstdio>
-#include <unistd.h>
 
 namespace {
 
 void remember_start_dir()
 {
-    if (!getcwd(start_dir, sizeof start_dir))
-        start_dir[0] = '\0';
+    current_dir(start_dir, sizeof start_dir);
     snprintf(music_dir, sizeof music_dir, "%s", start_dir);
     snprintf(picture_dir, sizeof picture_dir, "%s", start_dir);
 }

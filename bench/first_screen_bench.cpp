@@ -4,10 +4,10 @@
 //
 // Usage: first_screen_bench [game folder] [runs]
 // The game folder holds data.dat and bg/ with the shipped picture.
-#include "app/config.h"
-#include "app/screen.h"
-#include "app/system.h"
-#include "game/cells.h"
+#include "video/config.h"
+#include "table/screen.h"
+#include "video/system.h"
+#include "table/cells.h"
 #include "gui/menu_model.h"
 
 #include <algorithm>

@@ -8,14 +8,19 @@
 //
 // Usage: game_bench [game folder] [runs]
 // The game folder holds data.dat.
-#include "app/config.h"
-#include "app/pointer.h"
-#include "app/screen.h"
-#include "app/system.h"
-#include "game/animation.h"
+#include "video/config.h"
+#include "video/pointer.h"
+#include "table/screen.h"
+#include "video/system.h"
+#include "table/animation.h"
 #include "game/board.h"
-#include "game/moves.h"
-#include "game/render.h"
+#include "table/board_view.h"
+#include "table/start.h"
+#include "table/win.h"
+#include "table/hover.h"
+#include "app/main_loop.h"
+#include "table/moves.h"
+#include "table/render.h"
 #include "gui/menu_model.h"
 #include "gui/regions.h"
 

@@ -1,6 +1,6 @@
 // dialogs/background.h -- applying a background picture chosen in the browser.
 #pragma once
+#include "gui/modal.h"
 
-extern int background_apply_request;   // apply the chosen picture this pass
 
 void apply_background();

@@ -1,9 +1,6 @@
 // dialogs/browser.cpp -- the file browser (its window comes later; requests are dropped).
 #include "dialogs/browser.h"
 
-int browser_request = 0;
-int browser_open = 0;
-int browser_mode = 0;
 char music_dir[PATH_SIZE] = "";
 char picture_dir[PATH_SIZE] = "";
 

@@ -1,11 +1,13 @@
 // dialogs/confirm.cpp -- "Are you sure you want to quit this game ?" and its answers.
 #include "dialogs/confirm.h"
 
-#include "app/main_loop.h"
-#include "app/system.h"
+#include "video/input.h"
+#include "video/system.h"
 #include "dialogs/dialog.h"
+#include "table/start.h"
 #include "game/board.h"
-#include "game/pending_flags.h"
+#include "gui/modal.h"
+#include "table/reveal.h"
 #include "game/stats.h"
 #include "gui/buttons.h"
 #include "gui/menus.h"
@@ -15,11 +17,9 @@
 
 namespace {
 
-constexpr int ZERO = 0;   // colour value 0: black at every depth
 constexpr int WIN_W = 320, WIN_H = 110;
 constexpr int YES_OFFSET = 2, NO_OFFSET = 3;   // after the window and its close box
 constexpr int YES_ID = 3, NO_ID = 4;
-constexpr int GAME_NUMBERS = 32000;
 
 bool confirmation_open()
 {
@@ -37,7 +37,7 @@ void answer_yes()
     confirm_for_exit = 0;
     confirm_for_restart = 0;
     if (!for_select && !for_exit)
-        start_game(START_NUMBERED, for_restart ? game_number : rand() % GAME_NUMBERS);
+        request_game(START_NUMBERED, for_restart ? game_number : rand() % GAME_NUMBERS);
     if (for_exit)
         quit_requested = 1;
     if (for_select) {

@@ -2,33 +2,27 @@
 // close. The dialogs themselves (select_game, confirm, ...) draw their contents into
 // dialog_image between open_dialog_window and show_dialog_window and serve their own buttons.
 #include "dialogs/dialog.h"
+#include "table/moves.h"
 
-#include "app/pointer.h"
-#include "app/system.h"
+#include "video/pointer.h"
+#include "video/system.h"
 #include "dialogs/browser.h"
 #include "dialogs/confirm.h"
 #include "dialogs/select_game.h"
 #include "game/board.h"
-#include "game/pending_flags.h"
+#include "gui/modal.h"
+#include "table/reveal.h"
 #include "gui/frame.h"
 #include "gui/menus.h"
-#include "gui/overlay.h"
+#include "video/overlay.h"
 #include "gui/regions.h"
-#include "player/player.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-int window_open = 0;
-int dialog_pending = 0;
-int dialog_window = -1;
 int dialog_kind = DIALOG_NONE;
 BITMAP *dialog_image = nullptr;
 BITMAP *dialog_under = nullptr;
-int confirm_for_exit = 0;
-int confirm_for_restart = 0;
-int restart_enabled = 0;
-int select_game_state = 1;
 
 namespace {
 
@@ -109,7 +103,7 @@ bool open_dialog_window(int x, int y, int w, int h)
 
     draw_dialog_frame(dialog_image, w, h);
     save_without_pointer(dialog_under, 0, 0, x, y, w, h);
-    if (pointer_h != 20)
+    if (pointer_mode != POINTER_ARROW)
         restore_arrow_pointer();   // a target pointer means nothing over a window
     return true;
 }

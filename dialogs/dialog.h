@@ -5,6 +5,8 @@
 // there. Its regions follow the window region in the region table: the close box at
 // dialog_window + 1, then the controls in creation order.
 #pragma once
+#include "gui/modal.h"
+
 #include <allegro.h>
 
 // dialog_kind values; other modules test them.
@@ -20,18 +22,9 @@ constexpr int DIALOG_ABOUT_AUTHOR = 14;
 constexpr int HOT_AREA_ID = 99;         // plain hot areas inside a dialog (number fields, rows)
 constexpr int DIALOG_TITLE_BAR = 22;    // a press this close below the top edge drags
 
-extern int window_open;       // a modal window is open: table, menus and function keys rest
-extern int dialog_pending;    // the dialog manager runs this pass
-extern int dialog_window;     // region index of the open dialog window, -1 none
 extern int dialog_kind;       // which dialog is open (DIALOG_*)
 extern BITMAP *dialog_image;  // the open dialog's contents, window size, window coordinates
 extern BITMAP *dialog_under;  // the table under the window, without the pointer
-extern int confirm_for_exit;      // the open confirmation was asked for Exit
-extern int confirm_for_restart;   // ... for Restart Game
-extern int restart_enabled;   // Restart Game may be chosen; set only by a New Game with no game
-                              // in progress
-extern int select_game_state; // 1 Select Game may open at once; 0 a game is in progress, ask
-                              // first; 2 the open confirmation asks on Select Game's behalf
 
 // Creates the window at screen (x, y): bitmaps, window and close-box regions, the frame.
 // Callers centre it with dialog_x(w), dialog_y(h). Returns false when a dialog is already open

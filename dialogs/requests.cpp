@@ -3,24 +3,24 @@
 // any pass with dialog_pending set, after the press and release handlers, and serves the
 // requests in a fixed order, so a step that raises a request further down the list (Exit and
 // Restart raise New Game) is served in the same pass.
-#include "app/config.h"
-#include "app/main_loop.h"
-#include "app/system.h"
+#include "video/config.h"
+#include "video/input.h"
+#include "video/system.h"
 #include "dialogs/browser.h"
 #include "dialogs/confirm.h"
 #include "dialogs/dialog.h"
+#include "table/start.h"
 #include "dialogs/select_game.h"
 #include "game/board.h"
-#include "game/pending_flags.h"
+#include "gui/modal.h"
+#include "table/reveal.h"
 #include "gui/menus.h"
 #include "gui/regions.h"
-#include "player/player.h"
 
 #include <cstdlib>
 
 namespace {
 
-constexpr int GAME_NUMBERS = 32000;   // New Game deals 0 to 31999
 
 // Takes a request off the list; true when it was there.
 bool take(int row, int column)

@@ -1,13 +1,15 @@
 // dialogs/select_game.cpp -- the Select Game dialog and its number field.
 #include "dialogs/select_game.h"
 
-#include "app/system.h"
+#include "video/system.h"
 #include "dialogs/dialog.h"
+#include "table/start.h"
 #include "game/board.h"
-#include "game/pending_flags.h"
+#include "gui/modal.h"
+#include "table/reveal.h"
 #include "gui/buttons.h"
 #include "gui/frame.h"
-#include "gui/overlay.h"
+#include "video/overlay.h"
 #include "gui/regions.h"
 
 int typed_number = 0;
@@ -15,7 +17,6 @@ int field_digits = 0;
 
 namespace {
 
-constexpr int ZERO = 0;   // colour value 0: black at every depth
 constexpr int WIN_W = 230, WIN_H = 170;
 // The number field, window coordinates: its sunken frame and its hot area.
 constexpr int FIELD_X1 = 86, FIELD_Y1 = 87, FIELD_X2 = 140, FIELD_Y2 = 110;
@@ -23,7 +24,6 @@ constexpr int FIELD_W = 54, FIELD_H = 23;
 constexpr int NUMBER_X = 89, NUMBER_Y = 90;
 constexpr int CARET_X = 91, CARET_TOP = 90, CARET_BOTTOM = 107;
 constexpr int DIGIT_STEP = 8;   // the caret moves this far per digit
-constexpr int MAX_GAME = 32000;
 constexpr int KEY_CODE_BACKSPACE = 0x3F08;
 // Regions after the window: the close box (+1), then these.
 constexpr int OK_OFFSET = 2, CANCEL_OFFSET = 3;
@@ -58,7 +58,7 @@ void answer_ok()
     const int number = typed_number;
     close_dialog_window();
     if (number > 0)
-        start_game(START_NUMBERED, number);   // reset_game clears select_game_state
+        request_game(START_NUMBERED, number);   // its reset_game clears select_game_state
     else if (cards_left == 0)
         select_game_state = 1;                // nothing typed, nothing on the table
 }
@@ -101,7 +101,7 @@ void select_game_key(int key_code)
     if (!select_game_open())
         return;
     const int d = (key_code & 0xff) - '0';
-    if (d >= 0 && d <= 9 && typed_number * 10 + d > 0 && typed_number * 10 + d <= MAX_GAME) {
+    if (d >= 0 && d <= 9 && typed_number * 10 + d > 0 && typed_number * 10 + d <= GAME_NUMBERS) {
         // A leading 0 makes 0 and is refused; a sixth digit would pass 32000.
         draw_caret(col_white);
         typed_number = typed_number * 10 + d;

@@ -1,17 +1,7 @@
-// game/board.cpp -- board model, table geometry, the two numbered deals, the special layouts
-// and the start of a game.
+// game/board.cpp -- the board model, the two numbered deals and the special layouts.
 #include "game/board.h"
 
-#include "app/config.h"
-#include "app/pointer.h"
-#include "app/screen.h"
-#include "game/cells.h"
-#include "game/moves.h"
-#include "dialogs/dialog.h"
-#include "game/pending_flags.h"
-#include "game/render.h"
-#include "game/stats.h"
-#include "gui/regions.h"
+#include "video/config.h"
 
 #include <cstdint>
 
@@ -22,9 +12,6 @@ int home_suit[4] = {CARD_NONE, CARD_NONE, CARD_NONE, CARD_NONE};
 int cards_left = 0;
 int game_number = 0;
 int special_deal = 0;
-int card_column = 0;
-int card_above_row = -1;
-int card_above = -1;
 
 namespace {
 
@@ -117,34 +104,6 @@ int cascade_height(int column)
 
 } // namespace
 
-int left_layout_x()
-{
-    return fullscreen == 1 ? 80 : 12;
-}
-
-int cascade_step()
-{
-    return fullscreen == 1 ? 80 : 79;
-}
-
-int cascade_x(int column)
-{
-    return left_layout_x() + (column - 1) * cascade_step();
-}
-
-int cascade_row_y(int row)
-{
-    return cascade_top + ROW_STRIP * row;
-}
-
-int column_at_x(int x)
-{
-    for (int c = 1; c <= 8; c++)
-        if (cascade_x(c) == x)
-            return c;
-    return 0;
-}
-
 int can_stack(int upper, int lower)
 {
     if (!is_card(lower) || upper == CARD_NONE)
@@ -157,55 +116,36 @@ int can_stack(int upper, int lower)
     return (rank_of(upper) - rank_of(lower) == 1 && colours_differ) ? 1 : 0;
 }
 
-int card_region(int code)
-{
-    for (int i = 0; i < region_count; i++)
-        if (regions[i].kind == CARD_KIND && regions[i].code == code)
-            return i;
-    return -1;
-}
-
-int placeholder_region(int column)
-{
-    const int x = cascade_x(column);
-    for (int i = 0; i < region_count; i++)
-        if (regions[i].kind == EMPTY_CASCADE_KIND && regions[i].x == x)
-            return i;
-    return -1;
-}
-
 CardPlace locate_card(int code)
 {
     for (int c = 1; c <= 8; c++)
         for (int r = 0; r < BOARD_ROWS; r++)
             if (board[c][r] == code)
-                return {c, r, card_region(code)};
-    return {0, -1, card_region(code)};
+                return {c, r};
+    return {0, -1};
 }
 
-bool find_card_above(int region)
+int column_length(int column)
 {
-    if (region < 0 || region >= region_count)
-        return false;
-    const Region &reg = regions[region];
-    if (reg.kind == EMPTY_CASCADE_KIND) {
-        const int column = column_at_x(reg.x);
-        if (column == 0)
-            return false;
-        card_column = column;
-        card_above_row = -1;
-        card_above = -1;
-        return true;
-    }
-    if (!is_card(reg.code))
-        return false;
-    const CardPlace p = locate_card(reg.code);
-    if (p.column == 0)
-        return false;
-    card_column = p.column;
-    card_above_row = p.row - 1;
-    card_above = p.row > 0 ? card_region(board[p.column][p.row - 1]) : -1;
-    return true;
+    int n = 0;
+    while (n < BOARD_ROWS && is_card(board[column][n]))
+        n++;
+    return n;
+}
+
+int bottom_card(int column)
+{
+    const int n = column_length(column);
+    return n > 0 ? board[column][n - 1] : CARD_NONE;
+}
+
+int count_empty_free_cells()
+{
+    int n = 0;
+    for (int k = 0; k < 4; k++)
+        if (cells[k].code == CARD_NONE)
+            n++;
+    return n;
 }
 
 void deal_ms(int n)
@@ -246,77 +186,35 @@ void lay_out_descending_rows()
             board[c][r] = code--;
 }
 
-void place_cells()
+void reset_board_model()
 {
-    const bool bars = fullscreen == 1 || status_bar == 1;
-    const int y0 = bars ? 50 : 23;
-    const int x0 = fullscreen == 1 ? 69 : 4;
-    for (int k = 0; k < 4; k++) {
-        Cell &free_cell = cells[k];
-        Cell &home_cell = cells[4 + k];
-        if (background == 1) {
-            const int g = fullscreen == 1 ? 78 : 57;
-            free_cell = {CARD_NONE, CELL_FREE, x0 + 73 * k - 1, y0 - 1, 73, 96};
-            home_cell = {CARD_NONE, CELL_HOME, x0 + 292 + g + 73 * k, y0 - 1, 73, 96};
-        } else {
-            const int g = fullscreen == 1 ? 78 : 65;
-            free_cell = {CARD_NONE, CELL_FREE, x0 + 72 * k, y0, 72, 96};
-            home_cell = {CARD_NONE, CELL_HOME, x0 + 288 + g + 72 * k, y0, 72, 96};
-        }
-    }
-}
-
-void reset_game()
-{
-    reveal_active = 0;
-    selected_region = 0;
-    selection_active = 0;
-    select_game_state = 0;
-    game_stats.finished = 0;
-    table_hover_enabled = 1;
-    if (special_deal == 0)
-        write_stats();   // the deal counts from now: a crash or Alt+X is a loss next start
-
-    targets_stale = 0;
-    // A target pointer left showing (a new game started by key while latched) would keep its
-    // picture and size after a bare mode change; going back properly keeps pointer_under right.
-    if (pointer_mode != POINTER_ARROW)
-        restore_arrow_pointer();
-    pointer_mode = POINTER_ARROW;
-    pending_move = 0;
-    card_targets_armed = 0;
-    selection_enabled = 1;
-    target_cell_count = 0;
-    target_region_count = 0;
     cards_left = 52;
     for (int k = 0; k < 4; k++)
         home_top[k] = home_suit[k] = CARD_NONE;
-
-    draw_cells();
-    place_cells();
+    for (Cell &cell : cells)
+        cell.code = CARD_NONE;
 }
 
-void start_game(int kind, int number)
+void lift_card(int code)
 {
-    compose_screen(0);   // also throws away the old card regions and ends a special layout
-    if (kind != START_NUMBERED)
-        special_deal = 1;
-    reset_game();
-    switch (kind) {
-    case START_DESCENDING_COLUMNS:
-        lay_out_descending_columns();
-        break;
-    case START_DESCENDING_ROWS:
-        lay_out_descending_rows();
-        break;
-    case START_FACE_DOWN:
-        special_deal = 2;
-        deal_alrand(10897);
-        break;
-    default:
-        game_number = number;
-        deal_numbered(number);
-        break;
+    const CardPlace p = locate_card(code);
+    if (p.column != 0) {
+        board[p.column][p.row] = p.row == 0 ? CARD_EMPTY_CASCADE : CARD_NONE;
+        return;
     }
-    lay_out_deal();
+    for (Cell &cell : cells)
+        if (cell.code == code)
+            cell.code = CARD_NONE;
+}
+
+void put_in_cell(int code, int k)
+{
+    Cell &cell = cells[k];
+    if (cell.kind == CELL_HOME) {
+        home_top[k - 4] = code;
+        if (rank_of(code) == 0)
+            home_suit[k - 4] = suit_of(code);   // an ace placed by hand counts for its suit too
+        cards_left--;
+    }
+    cell.code = code;
 }

@@ -27,9 +27,6 @@ void write_stats();
 void count_unfinished_game();
 // Counts the game on the table: won when cards_left is 0, lost otherwise; then saves.
 void record_result();
-// The win step, run by the press that emptied the table: the 8-bit celebration, the face and
-// Select Game freed, and (unless a special layout is on) the win counted and saved.
-void win_step();
-// The 8-bit celebration: zoomed win picture, "Congratulations", "You Win", blanked face box.
-// It stays on the table until the next game composes the table again.
-void celebrate_win();
+// A deal starts: the record is marked pending and, unless a special layout is on, written,
+// so a game abandoned by a crash still counts at the next start.
+void record_deal_start();

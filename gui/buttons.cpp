@@ -1,14 +1,12 @@
 // gui/buttons.cpp -- the push button maker.
 #include "gui/buttons.h"
 
-#include "app/system.h"
-#include "dialogs/browser.h"
-#include "dialogs/dialog.h"
+#include "video/system.h"
+#include "gui/modal.h"
 #include "gui/regions.h"
 
 namespace {
 
-constexpr int ZERO = 0;   // colour value 0: black at every depth
 
 void make_push_button(BITMAP *image, const char *label, int tx, int ty, int x, int y, int w,
                       int h)

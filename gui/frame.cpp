@@ -3,12 +3,11 @@
 // shift the face that is already there (caption and picture move with the button).
 #include "gui/frame.h"
 
-#include "app/pointer.h"
-#include "app/system.h"
+#include "video/pointer.h"
+#include "video/system.h"
 
 namespace {
 
-constexpr int ZERO = 0;   // colour value 0: black on screen at every depth
 
 int W, H;   // of the element being drawn: it covers (W+1) x (H+1) pixels
 

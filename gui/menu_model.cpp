@@ -1,14 +1,16 @@
 // gui/menu_model.cpp -- the menu texts and the Extra's menu decision.
 #include "gui/menu_model.h"
 
-#include "app/config.h"
-#include "app/system.h"
+#include "video/config.h"
+#include "video/system.h"
 
 const char *menu_texts[MENU_ROWS][MENU_SLOTS] = {
     {"Game", "New Game", "Select Game", "Restart Game", "Statistics", "Options", "Undo", "Exit"},
     {"Help", "Help", "Credits", "About Tresselin", "About Author", nullptr, nullptr, nullptr},
     {"Extra's", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
+int menu_bar_x = 14;
+int menu_bar_y = 0;
 int extras_menu = 0;
 int extras_count = 0;
 

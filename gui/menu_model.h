@@ -18,6 +18,8 @@ constexpr int ID_EXTRAS_MENU = 504;
 // menu_texts[row][0] is the title, [row][1..] the items in order; unused slots are null.
 // The Extra's row holds only what this run offers (see setup_menu_model).
 extern const char *menu_texts[MENU_ROWS][MENU_SLOTS];
+extern int menu_bar_x;     // 14
+extern int menu_bar_y;     // 27 with the bars on, 0 without
 extern int extras_menu;    // 1: the Extra's menu exists
 extern int extras_count;   // items in the Extra's menu: 0, 1 or 2
 

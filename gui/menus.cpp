@@ -5,30 +5,26 @@
 // rectangle, so they do not depend on what else scratch_a holds by then.
 #include "gui/menus.h"
 
-#include "app/config.h"
-#include "app/main_loop.h"
-#include "app/pointer.h"
-#include "app/screen.h"
-#include "app/system.h"
-#include "dialogs/dialog.h"
+#include "video/config.h"
+#include "video/input.h"
+#include "video/pointer.h"
+#include "video/system.h"
+#include "gui/modal.h"
 #include "gui/frame.h"
-#include "gui/overlay.h"
+#include "video/overlay.h"
 #include "gui/regions.h"
 
 #include <string_view>
 
-int menu_request[MENU_ROWS][MENU_SLOTS] = {};
 int menu_open = 0;
 int open_menu = -1;
 int last_menu = -1;
 int open_menu_code = 0;
 int highlighted_slot = 0;
-int keys_enabled = 1;
 int undo_available = 0;
 
 namespace {
 
-constexpr int ZERO = 0;            // colour value 0: black at every depth
 constexpr int SAVE_X = 500;        // the table under the open panel, in scratch_a
 constexpr int SAVE_Y = 0;
 constexpr int ITEM_H = 20;

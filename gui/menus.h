@@ -4,6 +4,7 @@
 // dialog manager (dialogs/dialog) carries it out at a safe point of the pass.
 #pragma once
 #include "gui/menu_model.h"
+#include "gui/modal.h"
 
 // Ids of the drop-down items, in item order; an item's request column is id - its menu's base.
 constexpr int ID_GAME_ITEMS = 402;     // 402 New Game .. 408 Exit
@@ -29,15 +30,11 @@ constexpr int TITLE_OPEN = 3;
 constexpr int TITLE_FLAT = 4;
 constexpr int TITLE_CLOSED = 7;
 
-// menu_request[row][column]: 1 while a command waits for the dialog manager. Set together with
-// dialog_pending; cleared by the dialog manager when it acts.
-extern int menu_request[MENU_ROWS][MENU_SLOTS];
 extern int menu_open;          // 1 while a drop-down is open
 extern int open_menu;          // title (0 Game, 1 Help, 2 Extra's) hovered or open; -1 none
 extern int last_menu;          // title whose menu is open or was opened last; -1 none, -7 hover
 extern int open_menu_code;     // 1, 2, 3: the menu open_drop_down builds next; 0 otherwise
 extern int highlighted_slot;   // hover_list position of the highlighted item; 0 none
-extern int keys_enabled;       // 0 while a window is open: menu keys and function keys rest
 extern int undo_available;     // nothing makes undo available: Undo always shows disabled
 
 // Draws title region `index` with a title look and copies it to the screen.

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 int drive_count()
@@ -70,6 +71,33 @@ bool join_path(char *buf, int size, const char *folder, const char *name)
     if (n < 0 || n >= size || n >= (int)sizeof tmp)
         return false;
     memcpy(buf, tmp, n + 1);
+    return true;
+}
+
+bool join_path3(char *buf, int size, const char *folder, const char *sub, const char *name)
+{
+    char middle[PATH_SIZE];
+    return join_path(middle, sizeof middle, folder, sub) && join_path(buf, size, middle, name);
+}
+
+bool current_dir(char *buf, int size)
+{
+    if (size <= 0)
+        return false;
+    if (!getcwd(buf, size)) {
+        buf[0] = '\0';
+        return false;
+    }
+    return true;
+}
+
+bool file_stamp(const char *path, FileStamp &out)
+{
+    struct stat st;
+    if (stat(path, &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    out.size = st.st_size;
+    out.mtime_ns = (long long)st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec;
     return true;
 }
 

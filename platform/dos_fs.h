@@ -12,10 +12,22 @@ bool drive_root(int drive, char *buf, int size);
 // A one-letter label for drive d ('R' for the root, 'H' for home) used on drive buttons.
 char drive_letter(int drive);
 bool change_dir(const char *path);
+// The current folder into buf; false (buf holds "") when it cannot be read or would not fit.
+bool current_dir(char *buf, int size);
+// What tells one version of a regular file from another: its size and modification time.
+struct FileStamp {
+    long long size;
+    long long mtime_ns;   // nanoseconds since the epoch
+    bool operator==(const FileStamp &o) const { return size == o.size && mtime_ns == o.mtime_ns; }
+};
+// False when path is not a regular file that can be examined.
+bool file_stamp(const char *path, FileStamp &out);
 // Case-insensitive glob with '*' and '?', as DOS file masks behaved.
 bool mask_matches(const char *mask, const char *name);
 // Joins folder and name with '/' into buf; false (buf untouched) when it would not fit.
 bool join_path(char *buf, int size, const char *folder, const char *name);
+// folder/sub/name in one go; false (buf untouched) when it would not fit.
+bool join_path3(char *buf, int size, const char *folder, const char *sub, const char *name);
 // The folder holding the running executable joined with name; false if it does not fit.
 bool path_beside_executable(char *buf, int size, const char *name);
 

@@ -2,8 +2,6 @@
 // player never opens and never plays.
 #include "player/player.h"
 
-int player_window_open = 0;
-int player_open_request = 0;
 int player_playing = 0;
 int pressed_box = -1;
 

@@ -1,8 +1,7 @@
 // player/player.h -- the music player's state as the rest of the program sees it.
 #pragma once
+#include "gui/modal.h"
 
-extern int player_window_open;    // the player window is on screen
-extern int player_open_request;   // the main loop opens the player window this pass
 extern int player_playing;        // a song is playing: the periodic update feeds it
 extern int pressed_box;           // control pressed in the player window, -1 none
 

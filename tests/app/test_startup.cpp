@@ -1,9 +1,14 @@
 // Start-up: configuration keys, the depth search and its console messages, the statistics file.
 #include "support/headless.h"
 
-#include "app/config.h"
-#include "app/system.h"
+#include "video/config.h"
+#include "video/system.h"
 #include "game/board.h"
+#include "table/board_view.h"
+#include "table/start.h"
+#include "table/win.h"
+#include "table/hover.h"
+#include "app/main_loop.h"
 #include "game/stats.h"
 
 #include <allegro.h>

@@ -118,7 +118,8 @@ TEST_F(GameTable, WinStepCountsOnlyRealGames)
         write_stats();
         compose_screen(0);   // ends a special layout, so the flag is set after it
         special_deal = c.special;
-        reset_game();   // writes nothing while a special deal is on
+        reset_game();
+        record_deal_start();   // writes nothing while a special deal is on
         EXPECT_EQ(on_disk()[0], c.special == 0 ? 0 : 1) << c.why;
         table_hover_enabled = 1;
         select_game_state = 0;

@@ -3,20 +3,25 @@
 // handlers in the main loop's order, driven like a player's mouse and keyboard.
 #pragma once
 
-#include "app/config.h"
-#include "app/handlers.h"
+#include "video/config.h"
 #include "app/main_loop.h"
-#include "app/pointer.h"
-#include "app/screen.h"
-#include "app/system.h"
+#include "video/pointer.h"
+#include "table/screen.h"
+#include "video/system.h"
 #include "dialogs/browser.h"
 #include "dialogs/dialog.h"
 #include "dialogs/select_game.h"
 #include "game/board.h"
-#include "game/pending_flags.h"
-#include "game/press.h"
+#include "table/board_view.h"
+#include "table/start.h"
+#include "table/win.h"
+#include "table/hover.h"
+#include "app/main_loop.h"
+#include "gui/modal.h"
+#include "table/reveal.h"
+#include "table/press.h"
 #include "game/stats.h"
-#include "gui/dispatch.h"
+#include "gui/close_box.h"
 #include "gui/menus.h"
 #include "gui/regions.h"
 #include "player/player.h"
@@ -107,8 +112,10 @@ inline void pass(int x, int y, int buttons)
         board_press();
     if (left_held && dialog_window > 0 && dialog_window_pressed())
         drag_open_dialog();
-    if (left_released)
+    if (left_released) {
         release_dispatch();
+        serve_game_request();
+    }
     if (quit_requested != 1) {
         if (dialog_pending == 1)
             run_dialog_requests();

@@ -4,7 +4,7 @@
 #include "interface_fixture.h"
 
 #include "dialogs/confirm.h"
-#include "game/moves.h"
+#include "table/moves.h"
 
 #include <vector>
 

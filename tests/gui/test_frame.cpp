@@ -1,7 +1,7 @@
 // The widget renderer: every style's pixels, the fall-through styles, and the three output
 // modes with and without the pointer.
-#include "app/pointer.h"
-#include "app/system.h"
+#include "video/pointer.h"
+#include "video/system.h"
 #include "gui/frame.h"
 #include "support/headless.h"
 

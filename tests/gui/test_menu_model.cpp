@@ -1,7 +1,7 @@
 // Which menus the menu bar offers: the Extra's menu and its items follow the picture
 // background's usability and the player.
-#include "app/config.h"
-#include "app/system.h"
+#include "video/config.h"
+#include "video/system.h"
 #include "gui/menu_model.h"
 
 #include <gtest/gtest.h>

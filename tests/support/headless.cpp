@@ -1,10 +1,10 @@
 // tests/support/headless.cpp
 #include "support/headless.h"
 
-#include "app/config.h"
+#include "video/config.h"
 #include "app/main_loop.h"
-#include "app/pointer.h"
-#include "app/system.h"
+#include "video/pointer.h"
+#include "video/system.h"
 
 #include <cerrno>
 #include <cstdlib>

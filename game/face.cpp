@@ -1,4 +1,0 @@
-// game/face.cpp -- which face the box between the free cells and the home cells shows.
-#include "game/face.h"
-
-int face_state = FACE_LEFT;

@@ -1,0 +1,66 @@
+// gui/close_box.cpp -- the title bar's close box: pushed in by a press, it acts on a release
+// inside it (its border included), as Exit does.
+#include "gui/close_box.h"
+
+#include "game/board.h"
+#include "gui/frame.h"
+#include "gui/menus.h"
+#include "gui/modal.h"
+#include "gui/regions.h"
+#include "video/config.h"
+#include "video/input.h"
+#include "video/pointer.h"
+#include "video/system.h"
+
+namespace {
+
+constexpr int CLOSE_PRESSED = 10;
+constexpr int CLOSE_RELEASED = 11;
+
+bool close_region_valid()
+{
+    return close_region >= 0 && close_region < region_count &&
+           regions[close_region].kind == REGION_SCREEN_CLOSE;
+}
+
+void draw_close_look(int style)
+{
+    const Region &r = regions[close_region];
+    draw_frame(back_buffer, r.x, r.y, r.x + r.w, r.y + r.h, style);
+    show_area(r.x, r.y, r.w + 1, r.h + 1);
+}
+
+} // namespace
+
+void screen_close_release()
+{
+    if (!close_region_valid() || regions[close_region].pressed != 1)
+        return;
+    regions[close_region].pressed = 0;
+    draw_close_look(CLOSE_RELEASED);
+    const Region &r = regions[close_region];
+    const int mx = mouse_pos_x, my = mouse_pos_y;
+    if (!(r.x <= mx && mx <= r.x + r.w && r.y <= my && my <= r.y + r.h))
+        return;
+    if (cards_left == 0) {
+        quit_requested = 1;
+    } else {
+        raise_menu_request(MENU_GAME, REQ_NEW_GAME);
+        confirm_for_exit = 1;
+    }
+}
+
+void screen_close_press()
+{
+    // Not under an open menu: the confirmation it may lead to would open over the menu, whose
+    // panel regions lie below the dialog's in the table and would shift them when removed.
+    if (!bars_on() || window_open != 0 || menu_open != 0 || !close_region_valid())
+        return;
+    const Region &r = regions[close_region];
+    const int mx = mouse_pos_x, my = mouse_pos_y;
+    if (!(r.x < mx && mx < r.x + r.w && r.y < my && my < r.y + r.h))
+        return;
+    regions[close_region].pressed = 1;
+    draw_close_look(CLOSE_PRESSED);
+}
+

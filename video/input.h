@@ -1,0 +1,29 @@
+// video/input.h -- the mouse edge flags every handler reads, the loop's quit and hover
+// requests, and the per-pass service that long animations call so nothing starves while they
+// run. Nobody reads mouse_b directly: a press is seen by exactly one pass through these flags.
+#pragma once
+
+extern int left_pressed;     // the left button went down; true for exactly one pass
+extern int left_held;        // down since a press that was seen
+extern int left_released;    // came up; true for exactly the pass after the one that saw it up
+extern int right_pressed, right_held, right_released;
+extern int left_armed, right_armed;   // a press is seen only while its button is armed
+
+extern int quit_requested;   // a handler asks the loop to end
+extern int hover_refresh;    // run hover feedback this pass even without pointer movement
+
+void sample_buttons();
+void age_buttons();
+
+// Fed first by periodic_update while it is set: the music player installs its feed here, so
+// this floor needs nothing from the player above it. Null while no song plays.
+extern void (*music_service)();
+// The music feed, then the pointer. Animation frames call it too, so the music keeps playing
+// and the pointer keeps following the mouse during long moves.
+void periodic_update();
+
+// Each pass gives the processor away this long: 200 passes a second still see the shortest
+// click a hand makes (about 30 ms) while an idle game costs next to nothing.
+constexpr int PASS_REST_MS = 5;
+// Minimum length of an animation frame: slides stay visible on fast machines.
+constexpr int FRAME_MIN_MS = 10;

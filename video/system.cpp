@@ -1,0 +1,290 @@
+// app/system.cpp -- library start-up, console messages, colours, work bitmaps, data.dat.
+#include "video/system.h"
+
+#include "video/config.h"
+#include "video/pointer.h"
+#include "platform/dos_fs.h"
+
+#include <cstdio>
+#include <ctime>
+#include <cstdlib>
+#include <jpgalleg.h>
+
+int col_mask, col_black, col_blue, col_white, col_face, col_shadow, col_light, col_title,
+    col_felt, col_bright_green;
+int color_class = 0;
+
+BITMAP *pointer_sprite = nullptr;
+BITMAP *pointer_under = nullptr;
+BITMAP *scratch_a = nullptr;
+BITMAP *scratch_b = nullptr;
+BITMAP *back_buffer = nullptr;
+BITMAP *table_image = nullptr;
+BITMAP *card_bitmap = nullptr;
+BITMAP *reveal_bitmap = nullptr;
+BITMAP *clock_bitmap = nullptr;
+
+DATAFILE *datafile = nullptr;
+
+namespace {
+
+// The silent driver plays nothing, so a player that believed in it would sit mute forever.
+int install_sound_for_real(int digi, int midi, const char *cfg)
+{
+    if (install_sound(digi, midi, cfg) != 0)
+        return -1;
+    if (!digi_driver || digi_driver->id == DIGI_NONE) {
+        remove_sound();
+        return -1;
+    }
+    return 0;
+}
+
+int install_keyboard_real() { return install_keyboard(); }
+int install_timer_real() { return install_timer(); }
+int install_mouse_real() { return install_mouse(); }
+int set_gfx_mode_real(int card, int w, int h, int vw, int vh)
+{
+    return set_gfx_mode(card, w, h, vw, vh);
+}
+
+// The depths the library has modes for; any other depth fails without asking the driver.
+bool is_mode_depth(int depth)
+{
+    return depth == 8 || depth == 15 || depth == 16 || depth == 24 || depth == 32;
+}
+
+bool make(BITMAP *&slot, int w, int h)
+{
+    slot = create_bitmap(w, h);
+    if (slot)
+        clear_to_color(slot, 0);
+    return slot != nullptr;
+}
+
+} // namespace
+
+SystemServices real_system_services()
+{
+    return {install_keyboard_real, install_timer_real, install_sound_for_real, set_gfx_mode_real,
+            install_mouse_real};
+}
+
+SystemServices system_services = real_system_services();
+
+int screen_w()
+{
+    if (gfx_driver)
+        return SCREEN_W;
+    return screen ? screen->w : 0;
+}
+
+int screen_h()
+{
+    if (gfx_driver)
+        return SCREEN_H;
+    return screen ? screen->h : 0;
+}
+
+int init_system()
+{
+    int result = 1;
+    jpgalleg_init();
+    system_services.install_keyboard();
+    system_services.install_timer();
+    srand((unsigned)time(nullptr));
+
+    if (mplayer == 1) {
+        if (system_services.install_sound(DIGI_AUTODETECT, MIDI_NONE, nullptr) == 0) {
+            printf("SOUND INITIALIZED SUCCESSFULLY \n");
+        } else {
+            printf("ERROR INITIALIZING SOUND \n");
+            printf("Damn! you cannot use mp3 player. Hidding mp3 player. \n");
+            mplayer = 0;
+        }
+    }
+
+    if (custom_driver == 1) {
+        set_color_depth(color);
+        if (system_services.set_gfx_mode(custom_driver_name, custom_w, custom_h, 0, 0) == 0) {
+            printf("%d %s", color, "BIT GRAPHICS INITIALIZED SUCCESSFULLY\n");
+            if (color <= 8) {
+                color_class = 1;
+                background = 0;
+            } else {
+                color_class = 2;
+            }
+        } else {
+            printf("%s", "GRAPHICS INITIALIZATION UNSUCCESSFULL, TRY DIFFERENT GRAPHICS DRIVER, "
+                         "COLOR DEPTH, SCREEN WIDTH AND HEIGHT\n");
+            result = 0;
+        }
+    } else {
+        // Any value other than 1 takes the automatic search: start-up must never go on
+        // without a graphics mode.
+        int depth = color;
+        // A corrupt huge depth would take billions of steps of 8 to come down: start at the
+        // first step that can name a real depth (32 or less); the depths tried stay the same.
+        if (depth > 39)
+            depth -= (depth - 32) / 8 * 8;
+        bool found = false;
+        while (depth > 7) {
+            if (is_mode_depth(depth)) {
+                set_color_depth(depth);
+                if (system_services.set_gfx_mode(GFX_AUTODETECT_FULLSCREEN, 800, 600, 0, 0) == 0) {
+                    found = true;
+                    break;
+                }
+            }
+            depth -= 8;
+        }
+        if (found && depth > 8) {
+            if (depth == color)
+                printf("%d %s", depth, "BIT GRAPHICS INITIALIZED SUCCESSFULLY\n");
+            else
+                printf("%s %d %s %d %s", "SORRY!", color, "BIT COLOR NOT AVAILABLE, ", depth,
+                       "BIT COLOR INITIALIZED SUCCESSFULLY\n");
+            color_class = 2;
+        } else if (found) {
+            if (depth == color)
+                printf("%d %s", depth,
+                       "BIT COLOR INITIALIZED SUCCESSFULLY, BUT THE BACKGROUND SELECTION IS ONLY "
+                       "AVAILABLE AT HIGHER COLOR RESOLUTION. \n");
+            else
+                printf("%s %d %s %d %s", "SORRY!", color, "BIT COLOR NOT AVAILABLE, ", depth,
+                       "BIT COLOR INITIALIZED SUCCESSFULLY, BUT THE BACKGROUND SELECTION IS ONLY "
+                       "AVAILABLE AT HIGHER COLOR RESOLUTION.\n");
+            background = 0;
+            color_class = 1;
+        } else {
+            printf("%s", "N0 SUPPORTED GRAPHICS MODE FOUND. QUITTING\n");
+            result = 0;
+        }
+    }
+
+    if (system_services.install_mouse() < 0) {
+        printf("NO MOUSE DETECTED BUT YOU NEED ONE. QUITTING.");
+        result = 0;
+    } else {
+        printf("MOUSE DETECTED \n");
+    }
+    fflush(stdout);
+    return result;
+}
+
+bool create_work_bitmaps()
+{
+    return make(pointer_sprite, 14, 27) && make(pointer_under, 14, 27) &&
+           make(scratch_a, 800, 600) && make(scratch_b, 800, 600) &&
+           make(back_buffer, 800, 600) && make(table_image, 800, 600) &&
+           make(card_bitmap, 71, 96) && make(reveal_bitmap, 71, 96) &&
+           make(clock_bitmap, 150, 18);
+}
+
+void destroy_work_bitmaps()
+{
+    BITMAP **all[] = {&pointer_sprite, &pointer_under, &scratch_a,     &scratch_b,   &back_buffer,
+                      &table_image,    &card_bitmap,   &reveal_bitmap, &clock_bitmap};
+    for (BITMAP **b : all) {
+        if (*b)
+            destroy_bitmap(*b);
+        *b = nullptr;
+    }
+}
+
+bool load_resources()
+{
+    char path[PATH_SIZE];
+    if (!path_beside_executable(path, sizeof path, "data.dat"))
+        return false;
+    set_color_conversion(COLORCONV_TOTAL | COLORCONV_KEEP_TRANS);
+    datafile = load_datafile(path);
+    if (!datafile)
+        return false;
+    // A datafile with fewer objects than we index would be read past its end later.
+    int count = 0;
+    while (datafile[count].type != DAT_END)
+        count++;
+    bool ok = count >= DATAFILE_OBJECTS;
+    for (int i = 0; ok && i < DATAFILE_OBJECTS; i++) {
+        const bool font_slot = (i == DIALOG_FONT || i == LIST_FONT);
+        ok = datafile[i].type == (font_slot ? DAT_FONT : DAT_BITMAP);
+    }
+    if (!ok) {
+        unload_datafile(datafile);
+        datafile = nullptr;
+    }
+    return ok;
+}
+
+void unload_resources()
+{
+    if (datafile)
+        unload_datafile(datafile);
+    datafile = nullptr;
+}
+
+BITMAP *data_bitmap(int index)
+{
+    return (BITMAP *)datafile[index].dat;
+}
+
+FONT *dialog_font()
+{
+    return (FONT *)datafile[DIALOG_FONT].dat;
+}
+
+FONT *list_font()
+{
+    return (FONT *)datafile[LIST_FONT].dat;
+}
+
+namespace {
+
+// Copies the top-left 32x32 of pic through scratch_b, turning pixels equal to key into
+// replacement, and back into the picture.
+void rekey_corner(BITMAP *pic, int key, int replacement)
+{
+    for (int y = 0; y < 32; y++)
+        for (int x = 0; x < 32; x++) {
+            const int p = getpixel(pic, x, y);
+            putpixel(scratch_b, 500 + x, 300 + y, p == key ? replacement : p);
+        }
+    blit(scratch_b, pic, 500, 300, 0, 0, 32, 32);
+}
+
+} // namespace
+
+void init_ui_colors()
+{
+    const bool deep = color_class != 1;
+    col_mask = deep ? makecol(255, 0, 255) : 0;
+    col_black = makecol(0, 0, 0);
+    col_blue = makecol(0, 0, 255);
+    col_white = makecol(255, 255, 255);
+    col_face = deep ? makecol(230, 230, 230) : makecol(202, 202, 202);
+    col_shadow = makecol(127, 127, 127);
+    col_light = makecol(223, 223, 223);
+    col_title = makecol(0, 0, 127);
+    col_felt = makecol(0, 120, 0);
+    col_bright_green = makecol(0, 255, 0);
+
+    if (color_class == 2) {
+        const int key = getpixel(data_bitmap(FACE_LEFT_PICTURE), 0, 0);
+        rekey_corner(data_bitmap(FACE_LEFT_PICTURE), key, col_mask);
+        rekey_corner(data_bitmap(FACE_RIGHT_PICTURE), key, col_mask);
+        BITMAP *win = data_bitmap(WIN_PICTURE);
+        rekey_corner(win, getpixel(win, 0, 0), col_felt);
+    }
+    init_pointer();
+}
+
+void cut_card_corners(BITMAP *bmp, int placement)
+{
+    const int ox = placement == 1 ? 729 : 0;
+    const int oy = placement == 1 ? 504 : 0;
+    static const int pts[12][2] = {{0, 0},   {1, 0},   {0, 1},   {0, 95},  {1, 95},  {0, 94},
+                                   {70, 95}, {69, 95}, {70, 94}, {70, 0},  {69, 0},  {70, 1}};
+    for (const auto &p : pts)
+        putpixel(bmp, ox + p[0], oy + p[1], col_mask);
+}
