@@ -1,6 +1,6 @@
 // The first screen of the real program: the shipped 32-bit layout on its picture, the 8-bit
 // layout without bars, and the clock's date tip coming and going.
-#include "app/system.h"
+#include "video/system.h"
 #include "support/e2e.h"
 
 #include <allegro.h>

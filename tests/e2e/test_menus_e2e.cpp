@@ -3,8 +3,13 @@
 // and the three ways out (Exit, the close box, Alt+X) with what they leave in statistics.fyl.
 #include "support/e2e.h"
 
-#include "app/system.h"
+#include "video/system.h"
 #include "game/board.h"
+#include "table/board_view.h"
+#include "table/start.h"
+#include "table/win.h"
+#include "table/hover.h"
+#include "app/main_loop.h"
 
 #include <allegro.h>
 #include <fstream>
