@@ -6,7 +6,7 @@ PACKAGES="build-essential cmake pkg-config liballegro4-dev libjpgalleg4-dev libm
 libgtest-dev googletest libfreetype-dev fonts-dejavu-core xvfb xauth"
 if [ "$1" = "--test" ]; then
     PACKAGES="$PACKAGES xdotool x11-utils imagemagick sox libsox-fmt-all lame mpg123 \
-freecell-solver-bin"
+freecell-solver-bin desktop-file-utils man-db"
 fi
 missing=""
 for p in $PACKAGES; do
