@@ -10,6 +10,7 @@
 #include "table/reveal.h"
 #include "game/stats.h"
 #include "gui/buttons.h"
+#include "gui/frame.h"
 #include "gui/menus.h"
 #include "gui/regions.h"
 
@@ -67,10 +68,10 @@ void confirmation_release()
 {
     if (!confirmation_open())
         return;
-    if (release_control(dialog_window + YES_OFFSET, 11)) {
+    if (release_control(dialog_window + YES_OFFSET, FRAME_BUTTON_UP)) {
         answer_yes();
         return;
     }
-    if (release_control(dialog_window + NO_OFFSET, 11))
+    if (release_control(dialog_window + NO_OFFSET, FRAME_BUTTON_UP))
         dismiss_dialog();
 }

@@ -29,8 +29,8 @@ namespace {
 constexpr int CLOSE_BOX_W = 16, CLOSE_BOX_H = 14;
 constexpr int BUTTON_PRESSED = 10;
 constexpr int BUTTON_RELEASED = 11;
-constexpr int CLOSE_BOX_PRESSED = 14;
-constexpr int CLOSE_BOX_RELEASED = 15;
+constexpr int CLOSE_BOX_PRESSED = FRAME_CLOSE_DOWN;
+constexpr int CLOSE_BOX_RELEASED = FRAME_CLOSE_UP;
 
 bool dialog_is_open()
 {
@@ -118,10 +118,10 @@ void draw_dialog_frame(BITMAP *image, int w, int h)
             hline(image, 3, i, w - 3, makecol(grey, grey, grey));
         }
     } else {
-        draw_frame(image, 0, 0, w - 1, h - 1, 601);
+        draw_frame(image, 0, 0, w - 1, h - 1, FRAME_PANEL, FRAME_COPY);
         rectfill(image, 3, 3, w - 3, 21, col_title);
     }
-    draw_frame(image, w - 20, 5, w - 4, 19, 601);
+    draw_frame(image, w - 20, 5, w - 4, 19, FRAME_PANEL, FRAME_COPY);
     line(image, w - 16, 15, w - 9, 8, col_black);
     line(image, w - 15, 15, w - 8, 8, col_black);
     line(image, w - 16, 8, w - 9, 15, col_black);

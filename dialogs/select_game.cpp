@@ -72,7 +72,7 @@ void open_select_game()
     draw_dialog_title("Select Game");
     textout_ex(dialog_image, dialog_font(), "Select a game number", 40, 40, ZERO, -1);
     textout_ex(dialog_image, dialog_font(), "from 1 to 32000", 65, 56, ZERO, -1);
-    draw_frame(dialog_image, FIELD_X1, FIELD_Y1, FIELD_X2, FIELD_Y2, 656);
+    draw_frame(dialog_image, FIELD_X1, FIELD_Y1, FIELD_X2, FIELD_Y2, FRAME_CHECK_OFF, FRAME_COPY);
     field_digits = 0;
     draw_caret(ZERO);
     make_button(dialog_image, "Ok", 67, 130, 40, 125, 70, 25, OK_ID);
@@ -124,10 +124,10 @@ void select_game_release()
 {
     if (!select_game_open())
         return;
-    if (release_control(dialog_window + OK_OFFSET, 11)) {
+    if (release_control(dialog_window + OK_OFFSET, FRAME_BUTTON_UP)) {
         answer_ok();
         return;
     }
-    if (release_control(dialog_window + CANCEL_OFFSET, 11))
+    if (release_control(dialog_window + CANCEL_OFFSET, FRAME_BUTTON_UP))
         dismiss_dialog();
 }

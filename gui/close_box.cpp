@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr int CLOSE_PRESSED = 10;
-constexpr int CLOSE_RELEASED = 11;
+constexpr int CLOSE_PRESSED = FRAME_BUTTON_DOWN;
+constexpr int CLOSE_RELEASED = FRAME_BUTTON_UP;
 
 bool close_region_valid()
 {

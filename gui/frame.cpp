@@ -190,3 +190,9 @@ void draw_frame(BITMAP *bmp, int x1, int y1, int x2, int y2, int style)
     else if (mode == 2)
         blit(scratch_a, bmp, 0, 0, x1, y1, W + 1, H + 1);
 }
+
+void draw_frame(BITMAP *bmp, int x1, int y1, int x2, int y2, int base, int mode)
+{
+    const int offset = mode == FRAME_COPY ? 600 : mode == FRAME_IN_SCRATCH ? 500 : 0;
+    draw_frame(bmp, x1, y1, x2, y2, base + offset);
+}

@@ -146,7 +146,7 @@ void draw_item_text(BITMAP *bmp, int ox, int oy, int menu, int k, int colour)
 void draw_panel(int menu)
 {
     const PanelLayout layout = panel_layout(menu);
-    draw_frame(back_buffer, 0, 0, layout.w, layout.h, 501);
+    draw_frame(back_buffer, 0, 0, layout.w, layout.h, FRAME_PANEL, FRAME_IN_SCRATCH);
     for (int i = 0; i < layout.separator_count; i++) {
         const int row = layout.separators[i];
         hline(scratch_a, 3, row, layout.separator_x2, col_shadow);

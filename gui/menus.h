@@ -3,6 +3,7 @@
 // runs a command here: it sets the item's menu_request entry and dialog_pending, and the
 // dialog manager (dialogs/dialog) carries it out at a safe point of the pass.
 #pragma once
+#include "gui/frame.h"
 #include "gui/menu_model.h"
 #include "gui/modal.h"
 
@@ -25,10 +26,10 @@ constexpr int REQ_ABOUT = 2;
 constexpr int REQ_ABOUT_AUTHOR = 3;
 
 // Title looks (draw_frame styles over a title region).
-constexpr int TITLE_HOVER = 2;
-constexpr int TITLE_OPEN = 3;
-constexpr int TITLE_FLAT = 4;
-constexpr int TITLE_CLOSED = 7;
+constexpr int TITLE_HOVER = FRAME_TITLE_HOVER;
+constexpr int TITLE_OPEN = FRAME_TITLE_OPEN;
+constexpr int TITLE_FLAT = FRAME_TITLE_FLAT;
+constexpr int TITLE_CLOSED = FRAME_TITLE_CLOSED;
 
 extern int menu_open;          // 1 while a drop-down is open
 extern int open_menu;          // title (0 Game, 1 Help, 2 Extra's) hovered or open; -1 none

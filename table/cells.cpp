@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr int CELL_ON_FELT = 700;   // sunken cell outline, drawn into scratch_a and copied
-constexpr int BOX_ON_FELT = 701;    // raised outline of the face box
 
 int clamp255(int v) { return std::min(255, std::max(0, v)); }
 
@@ -83,11 +81,11 @@ int draw_felt_cells(int x0, int y0, bool full)
 {
     int x = x0;
     for (int i = 0; i < 4; i++, x += 72)
-        draw_frame(table_image, x, y0, x + 71, y0 + 96, CELL_ON_FELT);
+        draw_frame(table_image, x, y0, x + 71, y0 + 96, FRAME_CELL_SUNKEN, FRAME_COPY);
     const int kx = full ? x + 20 : x + 14;
-    draw_frame(table_image, kx, y0 + 26, kx + 37, y0 + 63, BOX_ON_FELT);
+    draw_frame(table_image, kx, y0 + 26, kx + 37, y0 + 63, FRAME_CELL_RAISED, FRAME_COPY);
     for (x += full ? 78 : 65; x < x0 + 621; x += 72)
-        draw_frame(table_image, x, y0, x + 71, y0 + 96, CELL_ON_FELT);
+        draw_frame(table_image, x, y0, x + 71, y0 + 96, FRAME_CELL_SUNKEN, FRAME_COPY);
     return full ? x - 40 : x;
 }
 

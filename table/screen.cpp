@@ -162,7 +162,7 @@ void draw_title_bar(int W)
 
 void draw_close_box(int W)
 {
-    draw_frame(back_buffer, W - 27, 6, W - 7, 24, 1);
+    draw_frame(back_buffer, W - 27, 6, W - 7, 24, FRAME_PANEL, FRAME_ONTO);
     static const int cross[6][4] = {{-21, 18, -14, 11}, {-21, 19, -13, 11}, {-20, 19, -13, 12},
                                     {-21, 12, -14, 19}, {-21, 11, -13, 19}, {-20, 11, -13, 18}};
     for (const auto &l : cross)
@@ -187,8 +187,8 @@ void draw_status_bar(int W, int H)
 {
     BITMAP *b = back_buffer;
     rectfill(b, 0, H - 28, W - 1, H - 1, col_face);
-    draw_frame(b, 0, H - 28, W - 1, H - 1, 0);
-    draw_frame(b, W - 76, H - 25, W - 5, H - 5, 3);
+    draw_frame(b, 0, H - 28, W - 1, H - 1, FRAME_RAISED, FRAME_ONTO);
+    draw_frame(b, W - 76, H - 25, W - 5, H - 5, FRAME_TITLE_OPEN, FRAME_ONTO);
     line(b, W - 81, H - 25, W - 81, H - 5, col_white);
     line(b, W - 80, H - 25, W - 80, H - 5, col_shadow);
 }
