@@ -14,12 +14,13 @@ namespace {
 
 const char *const RANK_TEXT[13] = {"A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"};
 
-// Pip centres in card pixels; the card's middle is (35.5, 48). Columns and the four rows
-// of the 9 and 10 follow the usual layouts.
+// Pip centres in card pixels; the card's middle is (35.5, 48). The pip field keeps clear of
+// the strip a covered card shows in a cascade, so that strip holds the corner index alone.
+// Columns and the four rows of the 9 and 10 follow the usual layouts.
 constexpr double COL_L = 22.5, COL_M = 35.5, COL_R = 48.5;
-constexpr double ROW_TOP = 17.0, ROW_BOT = 79.0, ROW_MID = 48.0;
+constexpr double ROW_TOP = 24.0, ROW_BOT = 72.0, ROW_MID = 48.0;
 constexpr double ROW_Q1 = ROW_TOP + (ROW_BOT - ROW_TOP) / 3.0, ROW_Q2 = ROW_BOT - (ROW_BOT - ROW_TOP) / 3.0;
-constexpr double PIP_W = 12.0, PIP_H = 13.0;
+constexpr double PIP_W = 11.0, PIP_H = 12.0;
 
 struct Pip {
     double x, y;
@@ -70,46 +71,56 @@ Image blank_card(Rgb face = WHITE, Rgb edge = PURE_BLACK)
     return img;
 }
 
-// Rank and suit in the top-left corner (x 1..14, y 1..30), then the same turned by 180
-// degrees into the bottom-right corner.
-constexpr int INDEX_W = 14, INDEX_H = 30;
+// The corner index: rank and suit side by side, both inside the strip of a covered card that a
+// cascade leaves showing (the 18 rows above the next card), so every card of a column can be
+// read from its strip -- a rank alone cannot tell a red ace of hearts from one of diamonds.
+// The block at (1, 1) is repeated, turned by 180 degrees, in the bottom-right corner.
+constexpr int COVERED_STRIP = 18;
+constexpr int INDEX_W = 27, INDEX_H = 16;
+constexpr double RANK_CX = 7.5, SUIT_CX = 21.5, SUIT_CY = 9.0, SUIT_W = 11.0, SUIT_H = 12.0;
+constexpr int RANK_BASELINE = 14;
+static_assert(1 + INDEX_H < COVERED_STRIP, "the index must fit the strip a covered card shows");
+static_assert(ROW_TOP - PIP_H / 2 >= COVERED_STRIP, "pips would crowd the index in a covered card's strip");
+
+// Leftmost or rightmost column of a glyph's solid ink.
+int ink_edge(const Glyph &g, bool right)
+{
+    int best = right ? -1 : g.w;
+    for (int y = 0; y < g.h; ++y)
+        for (int x = 0; x < g.w; ++x)
+            if (g.cover[static_cast<size_t>(y) * g.w + x] > 60) best = right ? std::max(best, x) : std::min(best, x);
+    return best;
+}
 
 void paint_index(Image &img, int rank, int suit, Rgb ink_colour, FontSet &fonts)
 {
-    const double cx = 8.0;
+    fonts.bold.set_pixels(14);
     if (rank == 9) {
         // "10" is too wide for the corner as designed: squeeze the two digits and set them
         // with one pixel between their inks.
-        fonts.bold.set_pixels(14);
         fonts.bold.set_x_scale(0.64);
         Glyph one = fonts.bold.glyph('1', false), zero = fonts.bold.glyph('0', false);
-        auto ink = [](const Glyph &g, bool right) {
-            int best = right ? -1 : g.w;
-            for (int y = 0; y < g.h; ++y)
-                for (int x = 0; x < g.w; ++x)
-                    if (g.cover[static_cast<size_t>(y) * g.w + x] > 60) best = right ? std::max(best, x) : std::min(best, x);
-            return best;
-        };
-        int one_l = ink(one, false), one_r = ink(one, true), zero_l = ink(zero, false), zero_r = ink(zero, true);
+        int one_l = ink_edge(one, false), one_r = ink_edge(one, true), zero_l = ink_edge(zero, false), zero_r = ink_edge(zero, true);
         int total = (one_r - one_l + 1) + 1 + (zero_r - zero_l + 1);
-        int x = static_cast<int>(std::lround(cx - total / 2.0));
-        fonts.bold.draw(img, x - one.left - one_l, 14, "1", ink_colour);
-        fonts.bold.draw(img, x + (one_r - one_l + 1) + 1 - zero.left - zero_l, 14, "0", ink_colour);
+        int x = static_cast<int>(std::lround(RANK_CX - total / 2.0));
+        fonts.bold.draw(img, x - one.left - one_l, RANK_BASELINE, "1", ink_colour);
+        fonts.bold.draw(img, x + (one_r - one_l + 1) + 1 - zero.left - zero_l, RANK_BASELINE, "0", ink_colour);
         fonts.bold.set_x_scale(1.0);
     } else {
-        fonts.bold.set_pixels(14);
         Glyph g = fonts.bold.glyph(static_cast<unsigned char>(RANK_TEXT[rank][0]), false);
-        int x = static_cast<int>(std::lround(cx - g.w / 2.0)) - g.left;
-        fonts.bold.draw(img, x, 14, RANK_TEXT[rank], ink_colour);
+        int x = static_cast<int>(std::lround(RANK_CX - g.w / 2.0)) - g.left;
+        fonts.bold.draw(img, x, RANK_BASELINE, RANK_TEXT[rank], ink_colour);
     }
-    paint_suit(img, suit, cx, 21.5, 9.0, 10.0, ink_colour);
+    paint_suit(img, suit, SUIT_CX, SUIT_CY, SUIT_W, SUIT_H, ink_colour);
     img.paste(img, 1, 1, CARD_W - 1 - INDEX_W, CARD_H - 1 - INDEX_H, INDEX_W, INDEX_H, true);
 }
 
 // ---- court cards ------------------------------------------------------------------------
 
-// Frame of the court picture, both edges included.
+// Frame of the court picture, both edges included. Its top-left and bottom-right corners are
+// notched around the corner index, whose suit would otherwise sit on the frame.
 constexpr int FRAME_L = 15, FRAME_R = 55, FRAME_T = 6, FRAME_B = 89;
+constexpr int NOTCH_X = 1 + INDEX_W, NOTCH_Y = 1 + INDEX_H;   // the notch's inner corner
 
 Shape ellipse(double cx, double cy, double rx, double ry)
 {
@@ -227,7 +238,7 @@ void paint_court_half(Image &img, int rank, int suit)
         img.fill_shape([&](double x, double y) { return ellipse(cx, 14.5, 8.5, 5.5)(x, y) && y < 17; }, c.robe_dark, X1, top, X2, 17, false);
         img.hline(ix - 7, ix + 7, 16, gold);
         img.hline(ix - 6, ix + 6, 17, outline);
-        img.fill_shape(polygon({{cx - 2, 12}, {cx - 12, 6}, {cx - 5, 13}}), gold, X1, top, X2, 14, false);
+        img.fill_shape(polygon({{cx - 2, 12}, {cx - 8.5, 7}, {cx - 5, 13}}), gold, X1, top, X2, 14, false);
         img.hline(ix - 1, ix + 1, 25, rgb(190, 60, 60));
         // Halberd: a shaft with an axe head.
         img.vline(49, top + 5, 40, wood);
@@ -250,12 +261,21 @@ Image court_card(int rank, int suit, Rgb ink)
 {
     Image img = blank_card();
     paint_court_half(img, rank, suit);
-    // Small suit sign in the free upper corner of the picture.
-    paint_suit(img, suit, FRAME_L + 5.5, FRAME_T + 6.5, 7.0, 8.0, ink, false, true);
+    // Clear the notch: headwear reaching into it would touch the index's suit.
+    img.rect_fill(FRAME_L, FRAME_T, NOTCH_X, NOTCH_Y, WHITE);
     // The lower half is the upper half turned around, as on the classic double-headed cards.
     const int mid = CARD_H / 2;
     img.paste(img, FRAME_L, FRAME_T, FRAME_L, mid, FRAME_R - FRAME_L + 1, mid - FRAME_T, true);
-    img.rect(FRAME_L, FRAME_T, FRAME_R, FRAME_B, ink);
+    // The frame, drawn as its top-left half and the same turned around.
+    const int turn_x = CARD_W - 1, turn_y = CARD_H - 1;
+    for (int turned = 0; turned < 2; ++turned) {
+        auto x = [&](int v) { return turned ? turn_x - v : v; };
+        auto y = [&](int v) { return turned ? turn_y - v : v; };
+        img.hline(x(NOTCH_X), x(FRAME_R), y(FRAME_T), ink);
+        img.vline(x(FRAME_L), y(NOTCH_Y), y(FRAME_B), ink);
+        img.hline(x(FRAME_L), x(NOTCH_X), y(NOTCH_Y), ink);
+        img.vline(x(NOTCH_X), y(FRAME_T), y(NOTCH_Y), ink);
+    }
     return img;
 }
 

@@ -28,7 +28,10 @@ Image make_about_picture(FontSet &fonts);      // object 74
 Image make_arrow_pointer();                    // object 75
 Image make_column_pointer();                   // object 76
 Image make_cell_pointer();                     // object 77
-Image make_author_picture();                   // object 80
+Image make_author_picture();                   // object 80: the project's emblem
+// The desktop icon, size x size, transparent (MAGENTA) around two fanned cards and a note.
+Image make_app_icon(int size);
+constexpr int ICON_SIZES[] = {16, 32, 48, 64, 128};
 
 // The player skin, 400 x 552. flat keeps to plain colours that survive the 8-bit palette.
 Image make_player_skin(FontSet &fonts, bool flat);

@@ -1,4 +1,5 @@
-// assets/gen/image.cpp -- painting primitives and the writers that hand pictures to `dat`.
+// assets/gen/image.cpp -- painting primitives and the writers that hand pictures to `dat`, to
+// the table folder and to the desktop.
 #include "image.h"
 
 #include <allegro.h>
@@ -6,7 +7,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <string>
 
 namespace {
 
@@ -192,4 +196,52 @@ bool save_jpeg(const Image &img, const char *path, int quality)
     int rc = save_jpg_ex(path, b, nullptr, quality, JPG_SAMPLING_444 | JPG_OPTIMIZE, nullptr);
     destroy_bitmap(b);
     return rc == 0;
+}
+
+bool save_xpm(const Image &img, const char *path, const char *name)
+{
+    // Characters that need no escaping inside a C string, one or more per pixel as the
+    // number of colours requires.
+    static const char ALPHABET[] =
+        " .XoO+@#$%&*=-;:>,<1234567890qwertyuipasdfghjklzxcvbnmMNBVCZASDFGHJKLPIUYTREWQ!~^/()_`'][{}|";
+    const int letters = static_cast<int>(sizeof ALPHABET) - 1;
+    auto key = [](Rgb c) { return c == MAGENTA ? -1L : (long(c.r) << 16) | (long(c.g) << 8) | c.b; };
+    std::map<long, int> codes;   // sorted, so "None" comes first and the file is reproducible
+    for (int y = 0; y < img.h(); ++y)
+        for (int x = 0; x < img.w(); ++x) codes.emplace(key(img.get(x, y)), 0);
+    int per_pixel = 1;
+    for (long span = letters; span < static_cast<long>(codes.size()); span *= letters) ++per_pixel;
+    int next = 0;
+    for (auto &entry : codes) entry.second = next++;
+    auto code_text = [&](int n) {
+        std::string s(static_cast<size_t>(per_pixel), ' ');
+        for (int i = per_pixel - 1; i >= 0; --i, n /= letters) s[static_cast<size_t>(i)] = ALPHABET[n % letters];
+        return s;
+    };
+
+    const std::string tmp = std::string(path) + ".tmp";
+    FILE *f = fopen(tmp.c_str(), "w");
+    if (!f) return false;
+    fprintf(f, "/* XPM */\nstatic char *%s[] = {\n/* columns rows colors chars-per-pixel */\n\"%d %d %d %d \",\n", name,
+            img.w(), img.h(), static_cast<int>(codes.size()), per_pixel);
+    for (const auto &[colour, n] : codes) {
+        if (colour < 0)
+            fprintf(f, "\"%s c None\",\n", code_text(n).c_str());
+        else
+            fprintf(f, "\"%s c #%06lX\",\n", code_text(n).c_str(), colour);
+    }
+    fputs("/* pixels */\n", f);
+    for (int y = 0; y < img.h(); ++y) {
+        std::string row = "\"";
+        for (int x = 0; x < img.w(); ++x) row += code_text(codes[key(img.get(x, y))]);
+        row += y + 1 < img.h() ? "\",\n" : "\"\n";
+        fputs(row.c_str(), f);
+    }
+    fputs("};\n", f);
+    const bool written = !ferror(f);
+    if (fclose(f) != 0 || !written || std::rename(tmp.c_str(), path) != 0) {
+        std::remove(tmp.c_str());
+        return false;
+    }
+    return true;
 }

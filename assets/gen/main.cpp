@@ -1,10 +1,12 @@
 // assets/gen/main.cpp -- writes every picture and font image the game ships into a staging
-// folder, named so that `dat` puts object i at index i, and the table pictures into bg/.
+// folder, named so that `dat` puts object i at index i, the table pictures into bg/ and the
+// desktop icons into a folder of their own.
 //
-// usage: asset_gen SANS.ttf BOLD.ttf STAGE_DIR BG_DIR
+// usage: asset_gen SANS.ttf BOLD.ttf STAGE_DIR BG_DIR ICON_DIR
 //   STAGE_DIR/data/NNN_*.bmp|pcx   the 81 objects of data.dat
 //   STAGE_DIR/mplayer/NNN_*.*      the two skins of mpdata.dat
 //   BG_DIR/*.jpg                   the table pictures
+//   ICON_DIR/tresselin-N.xpm       the application icon, N x N for each of ICON_SIZES
 #include "generators.h"
 
 #include <allegro.h>
@@ -63,8 +65,8 @@ void write_font(Typeface &face, const GridFontLayout &layout, const std::string 
 
 int main(int argc, char **argv)
 {
-    if (argc != 5) {
-        fprintf(stderr, "usage: %s SANS.ttf BOLD.ttf STAGE_DIR BG_DIR\n", argv[0]);
+    if (argc != 6) {
+        fprintf(stderr, "usage: %s SANS.ttf BOLD.ttf STAGE_DIR BG_DIR ICON_DIR\n", argv[0]);
         return 2;
     }
     if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) {
@@ -81,7 +83,8 @@ int main(int argc, char **argv)
         return 1;
     }
     const std::string stage = argv[3], data = stage + "/data/", mplayer = stage + "/mplayer/", bg = std::string(argv[4]) + "/";
-    if (!make_dir(stage) || !make_dir(data) || !make_dir(mplayer) || !make_dir(bg)) {
+    const std::string icons = std::string(argv[5]) + "/";
+    if (!make_dir(stage) || !make_dir(data) || !make_dir(mplayer) || !make_dir(bg) || !make_dir(icons)) {
         fprintf(stderr, "asset_gen: cannot create the output folders\n");
         return 1;
     }
@@ -109,6 +112,15 @@ int main(int argc, char **argv)
     for (int i = 0; i < BACKGROUND_COUNT; ++i) {
         std::string path = bg + BACKGROUNDS[i].file;
         if (!save_jpeg(BACKGROUNDS[i].paint(), path.c_str(), 90)) {
+            fprintf(stderr, "asset_gen: cannot write %s\n", path.c_str());
+            ++failures;
+        }
+    }
+
+    for (int size : ICON_SIZES) {
+        const std::string path = icons + "tresselin-" + std::to_string(size) + ".xpm";
+        const std::string name = "tresselin_" + std::to_string(size);
+        if (!save_xpm(make_app_icon(size), path.c_str(), name.c_str())) {
             fprintf(stderr, "asset_gen: cannot write %s\n", path.c_str());
             ++failures;
         }

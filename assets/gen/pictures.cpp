@@ -1,5 +1,5 @@
-// assets/gen/pictures.cpp -- the small pictures: faces, win picture, watermark, About
-// pictures and pointers.
+// assets/gen/pictures.cpp -- the small pictures: faces, win picture, watermark, About Tresselin
+// picture and pointers.
 #include "generators.h"
 #include "suits.h"
 
@@ -268,55 +268,5 @@ Image make_cell_pointer()
     };
     Image img(9, 19, MAGENTA);
     outline_and_fill(img, shape_after_cuts(9, 19, cuts), PURE_BLACK, WHITE);
-    return img;
-}
-
-// ---- About Author: an illustrated portrait of nobody in particular ------------------------------
-
-Image make_author_picture()
-{
-    Image img(160, 120);
-    img.vgradient(0, 0, 159, 119, rgb(120, 180, 240), rgb(225, 240, 255));
-    // A few soft hills behind the figure.
-    img.fill_shape([](double x, double y) { return y > 92 + 10 * std::sin(x / 25.0); }, rgb(90, 170, 90), 0, 70, 159, 119);
-    img.fill_shape([](double x, double y) { return y > 102 + 6 * std::sin(x / 17.0 + 1); }, rgb(60, 140, 70), 0, 80, 159, 119);
-    // Sun.
-    img.fill_shape(ellipse(132, 24, 11, 11), rgb(255, 220, 90), 110, 5, 150, 45);
-    // Body: a jumper with a collar.
-    const Rgb outline = rgb(50, 35, 25), jumper = rgb(200, 60, 50), skin = rgb(245, 200, 160), hair = rgb(90, 55, 30);
-    Shape torso = [](double x, double y) { return y > 86 && ((x - 80) / 42) * ((x - 80) / 42) + ((y - 126) / 40) * ((y - 126) / 40) <= 1.0; };
-    img.fill_shape([&](double x, double y) { return torso(x, y) || torso(x + 1.2, y) || torso(x - 1.2, y) || torso(x, y + 1.2); },
-                   outline, 30, 80, 130, 119);
-    img.fill_shape(torso, jumper, 30, 80, 130, 119);
-    img.fill_shape([](double x, double y) { return y > 86 && y < 96 && std::fabs(x - 80) < 12 - (y - 86) * 0.9; }, WHITE, 60, 84, 100, 98);
-    // Neck and head.
-    img.fill_shape(turned_rect(80, 84, 14, 14, 0), skin, 70, 76, 90, 92);
-    img.fill_shape(ellipse(80, 56, 23.2, 27.2), outline, 50, 25, 110, 90);
-    img.fill_shape(ellipse(80, 56, 22, 26), skin, 50, 25, 110, 90);
-    img.fill_shape(ellipse(57.5, 58, 4.5, 6.5), skin, 50, 48, 64, 68);
-    img.fill_shape(ellipse(102.5, 58, 4.5, 6.5), skin, 96, 48, 110, 68);
-    // Hair with a side parting.
-    img.fill_shape([&](double x, double y) {
-        return ellipse(80, 50, 24.5, 24)(x, y) && (y < 40 - 0.18 * (x - 70) || (y < 58 && (x < 59 || x > 101)));
-    }, hair, 50, 20, 110, 70);
-    // Eyes, brows, nose, smile, round glasses.
-    for (int side = -1; side <= 1; side += 2) {
-        double ex = 80 + side * 9.5;
-        img.fill_shape(ellipse(ex, 56, 7.2, 6.2), outline, 55, 45, 105, 65);
-        img.fill_shape(ellipse(ex, 56, 6.0, 5.0), rgb(235, 245, 255), 55, 45, 105, 65);
-        img.fill_shape(ellipse(ex, 56.5, 2.2, 2.4), rgb(40, 60, 90), 55, 45, 105, 65);
-        img.fill_shape(ellipse(ex - 0.8, 55.6, 0.7, 0.7), WHITE, 55, 45, 105, 65);
-        img.fill_shape(turned_rect(ex, 46.5, 9, 2, side * -8.0), hair, 55, 40, 105, 52);
-    }
-    img.hline(77, 83, 55, outline);
-    img.fill_shape([](double x, double y) { return std::fabs(x - 80) < 1.5 && y > 59 && y < 67 - std::fabs(x - 80); }, rgb(215, 160, 125), 76, 58, 84, 68);
-    img.fill_shape([](double x, double y) {
-        double dx = (x - 80) / 10, dy = (y - 69) / 7;
-        return dx * dx + dy * dy <= 1.0 && y > 70 && !(((x - 80) / 9) * ((x - 80) / 9) + ((y - 68.5) / 5.8) * ((y - 68.5) / 5.8) <= 1.0);
-    }, rgb(170, 50, 50), 68, 66, 92, 78);
-    // A playing card beside the figure, so the picture belongs to the game.
-    img.fill_shape(turned_rect(22, 88, 26, 36, -12), PURE_BLACK, 2, 64, 44, 112);
-    img.fill_shape(turned_rect(22, 88, 24, 34, -12), WHITE, 2, 64, 44, 112);
-    img.fill_shape(suit_shape(HEARTS, 22, 88, 12, 13), PURE_RED, 10, 76, 34, 100);
     return img;
 }

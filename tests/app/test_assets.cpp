@@ -1,16 +1,19 @@
 // The shipped game folder: data.dat, mplayer/mpdata.dat, bg/ and config.txt as the build made
 // them. The program only ever uses these objects by index and size, and reads meaning into a few
 // exact colours, so those are what is checked here.
+#include "game/board.h"
 #include "support/headless.h"
 
 #include <allegro.h>
 #include <jpgalleg.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -124,6 +127,114 @@ TEST_F(GameData, CardFacesHoldThePureColoursTheSelectionLookReads)
         for (int y = 0; y < b->h; ++y)
             for (int x = 0; x < b->w; ++x) pixels += std::to_string(getpixel(b, x, y)) + ",";
         EXPECT_TRUE(seen.insert(pixels).second) << "card " << code << " looks like another card";
+    }
+}
+
+// A covered card in a cascade shows only its top ROW_STRIP rows. Read as a person would, the
+// left half of that strip is columns of ink: pixels at least half way from the white face to a
+// full colour, measured on the channel that moved most, so red and black ink of the same
+// coverage count alike and a faint anti-aliased fringe does not count. Row 0 and column 0 are
+// the card's edge.
+struct InkGroup {
+    int first, last;
+    std::string shape;   // the group's ink, row by row, '#' or '.'
+    bool pure_red = false, pure_black = false;
+};
+
+std::vector<InkGroup> strip_ink_groups(BITMAP *b)
+{
+    const int top = 2, bottom = ROW_STRIP - 1, right = CARD_W / 2;   // row 1 holds the rounded corner
+    auto ink = [&](int x, int y) {
+        const Rgb c = pixel_rgb(b, x, y);
+        return c != MAGENTA && 255 - std::min({c.r, c.g, c.b}) >= 128;
+    };
+    std::vector<InkGroup> groups;
+    for (int x = 1; x <= right; ++x) {
+        bool any = false;
+        for (int y = top; y <= bottom; ++y) any = any || ink(x, y);
+        if (!any) continue;
+        // The two digits of "10" stand one column apart; rank and suit need a wider gap.
+        if (groups.empty() || groups.back().last < x - 2) groups.push_back({x, x, "", false, false});
+        groups.back().last = x;
+    }
+    for (InkGroup &g : groups)
+        for (int y = top; y <= bottom; ++y) {
+            for (int x = g.first; x <= g.last; ++x) {
+                g.shape += ink(x, y) ? '#' : '.';
+                g.pure_red = g.pure_red || pixel_rgb(b, x, y) == RED;
+                g.pure_black = g.pure_black || pixel_rgb(b, x, y) == BLACK;
+            }
+            g.shape += '/';
+        }
+    return groups;
+}
+
+const char *const RANK_NAMES[13] = {"A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"};
+const char *const SUIT_NAMES[4] = {"clubs", "diamonds", "hearts", "spades"};
+
+std::string card_name(int code)
+{
+    return std::string(RANK_NAMES[code / 4]) + " of " + SUIT_NAMES[code % 4];
+}
+
+// Every card of a cascade must be readable from its strip: rank and suit side by side in the
+// left corner, the rank as the first group of ink and the suit as the second.
+TEST_F(GameData, CoveredCardStripShowsRankThenSuit)
+{
+    std::vector<InkGroup> rank_group(52), suit_group(52);
+    for (int code = 0; code < 52; ++code) {
+        const std::vector<InkGroup> groups = strip_ink_groups(bmp(data, code));
+        ASSERT_GE(groups.size(), 2u) << card_name(code) << ": the strip needs a rank and, apart from it, a suit";
+        EXPECT_LT(groups[0].first, 8) << card_name(code) << ": the rank starts in the corner";
+        rank_group[code] = groups[0];
+        suit_group[code] = groups[1];
+        const bool red = code % 4 == 1 || code % 4 == 2;
+        EXPECT_TRUE(red ? groups[1].pure_red : groups[1].pure_black) << card_name(code) << ": the suit in the suit's colour";
+        EXPECT_TRUE(red ? groups[0].pure_red : groups[0].pure_black) << card_name(code) << ": the rank in the suit's colour";
+    }
+    std::set<std::string> ranks;
+    for (int rank = 0; rank < 13; ++rank) {
+        ranks.insert(rank_group[rank * 4].shape);
+        for (int suit = 1; suit < 4; ++suit)
+            EXPECT_EQ(rank_group[rank * 4 + suit].shape, rank_group[rank * 4].shape)
+                << card_name(rank * 4 + suit) << ": the same rank reads the same in every suit";
+    }
+    EXPECT_EQ(ranks.size(), 13u) << "every rank has a glyph of its own";
+    // On the number cards the pips keep out of the strip, so its second group is the suit alone
+    // and the same on all ten cards of a suit.
+    for (int suit = 0; suit < 4; ++suit)
+        for (int rank = 1; rank < 10; ++rank)
+            EXPECT_EQ(suit_group[rank * 4 + suit].shape, suit_group[suit].shape)
+                << card_name(rank * 4 + suit) << " against the ace: the strip shows the suit and nothing else";
+}
+
+// Hearts against diamonds and clubs against spades share a colour: only the strip's suit sign
+// tells them apart, on every rank.
+TEST_F(GameData, CardsOfOneRankHaveDifferentStrips)
+{
+    for (int rank = 0; rank < 13; ++rank)
+        for (int a = 0; a < 4; ++a)
+            for (int b = a + 1; b < 4; ++b) {
+                const int ca = rank * 4 + a, cb = rank * 4 + b;
+                const std::vector<InkGroup> ga = strip_ink_groups(bmp(data, ca)), gb = strip_ink_groups(bmp(data, cb));
+                ASSERT_GE(ga.size(), 2u) << card_name(ca);
+                ASSERT_GE(gb.size(), 2u) << card_name(cb);
+                EXPECT_NE(ga[1].shape, gb[1].shape) << card_name(ca) << " and " << card_name(cb) << " carry the same suit sign";
+                EXPECT_FALSE(same_area(bmp(data, ca), 0, 0, bmp(data, cb), 0, 0, CARD_W, ROW_STRIP))
+                    << card_name(ca) << " and " << card_name(cb) << " look alike when covered";
+            }
+}
+
+// The corner index is repeated upside down in the bottom-right corner, so a card reads the same
+// either way up.
+TEST_F(GameData, CardCornersAreTheSameTurnedAround)
+{
+    for (int code = 0; code < 52; ++code) {
+        BITMAP *b = bmp(data, code);
+        int differing = 0;
+        for (int y = 1; y < ROW_STRIP; ++y)
+            for (int x = 1; x <= CARD_W / 2; ++x) differing += colour(b, x, y) != colour(b, CARD_W - 1 - x, CARD_H - 1 - y);
+        EXPECT_EQ(differing, 0) << card_name(code);
     }
 }
 
@@ -338,6 +449,106 @@ TEST(TableBackgrounds, LoadAndTileWithoutSeams)
         destroy_bitmap(b);
     }
     set_color_depth(old_depth);
+}
+
+// An XPM file read by the rules of the format: the quoted strings hold the "w h colours
+// chars-per-pixel" line, one line per colour ("<code> c <colour>") and then one per pixel row.
+struct Xpm {
+    int w = 0, h = 0, per_pixel = 0;
+    std::map<std::string, std::string> colours;   // code -> colour as written
+    std::vector<std::string> rows;
+    std::string error;                             // why the file is not a valid XPM
+    std::string at(int x, int y) const
+    {
+        return colours.at(rows[static_cast<size_t>(y)].substr(static_cast<size_t>(x * per_pixel), static_cast<size_t>(per_pixel)));
+    }
+};
+
+Xpm read_xpm(const std::string &path)
+{
+    Xpm x;
+    std::ifstream in(path);
+    std::stringstream all;
+    all << in.rdbuf();
+    const std::string text = all.str();
+    if (text.rfind("/* XPM */", 0) != 0) {
+        x.error = "no XPM signature";
+        return x;
+    }
+    std::vector<std::string> strings;
+    for (size_t i = text.find('"'); i != std::string::npos; i = text.find('"', i + 1)) {
+        const size_t end = text.find('"', i + 1);
+        if (end == std::string::npos) {
+            x.error = "unterminated string";
+            return x;
+        }
+        strings.push_back(text.substr(i + 1, end - i - 1));
+        i = end;
+    }
+    if (strings.empty()) {
+        x.error = "no values line";
+        return x;
+    }
+    int count = 0;
+    std::istringstream values(strings[0]);
+    if (!(values >> x.w >> x.h >> count >> x.per_pixel) || x.per_pixel < 1 || count < 1) {
+        x.error = "bad values line";
+        return x;
+    }
+    if (strings.size() != 1u + count + x.h) {
+        x.error = "expected " + std::to_string(1 + count + x.h) + " strings, found " + std::to_string(strings.size());
+        return x;
+    }
+    for (int i = 0; i < count; ++i) {
+        const std::string &line = strings[1 + i];
+        const std::string code = line.substr(0, x.per_pixel);
+        std::istringstream rest(line.substr(x.per_pixel));
+        std::string key, value;
+        if (!(rest >> key >> value) || key != "c" || x.colours.count(code)) {
+            x.error = "bad colour line '" + line + "'";
+            return x;
+        }
+        x.colours[code] = value;
+    }
+    for (int y = 0; y < x.h; ++y) {
+        const std::string &row = strings[1 + count + y];
+        if (row.size() != static_cast<size_t>(x.w * x.per_pixel)) {
+            x.error = "row " + std::to_string(y) + " has the wrong length";
+            return x;
+        }
+        for (int i = 0; i < x.w; ++i)
+            if (!x.colours.count(row.substr(static_cast<size_t>(i * x.per_pixel), static_cast<size_t>(x.per_pixel)))) {
+                x.error = "row " + std::to_string(y) + " uses an unlisted colour";
+                return x;
+            }
+        x.rows.push_back(row);
+    }
+    return x;
+}
+
+// The package installs these as the desktop's application icon: square, transparent around a
+// picture of cards (white faces, black edges, a red suit) in every size a desktop asks for.
+TEST(DesktopIcons, AreSquareXpmsWithTransparentSurroundings)
+{
+    for (int size : {16, 32, 48, 64, 128}) {
+        const std::string path = std::string(BUILD_DIR "/icons/tresselin-") + std::to_string(size) + ".xpm";
+        const Xpm x = read_xpm(path);
+        ASSERT_EQ(x.error, "") << path;
+        EXPECT_EQ(x.w, size) << path;
+        EXPECT_EQ(x.h, size) << path;
+        for (auto [cx, cy] : {std::pair<int, int>{0, 0}, {size - 1, 0}, {0, size - 1}, {size - 1, size - 1}})
+            EXPECT_EQ(x.at(cx, cy), "None") << path << " at " << cx << "," << cy;
+        int opaque = 0;
+        std::set<std::string> used;
+        for (int y = 0; y < size; ++y)
+            for (int px = 0; px < size; ++px) {
+                used.insert(x.at(px, y));
+                opaque += x.at(px, y) != "None";
+            }
+        EXPECT_GT(opaque, size * size / 4) << path << ": too little picture";
+        EXPECT_LT(opaque, size * size * 9 / 10) << path << ": the background should show around it";
+        for (const char *c : {"#FFFFFF", "#000000", "#FF0000"}) EXPECT_TRUE(used.count(c)) << path << " lacks " << c;
+    }
 }
 
 TEST(ShippedConfig, StartsTheWindowedPictureTableWithThePlayer)
