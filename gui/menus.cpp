@@ -217,6 +217,15 @@ void draw_title(int index, int style)
         return;
     const Region &r = regions[index];
     draw_frame(back_buffer, r.x, r.y, r.x + r.w, r.y + r.h, style);
+    if (style == TITLE_CLOSED && index < menu_title_count()) {
+        // The open look shifts the title down a row and the closed look shifts it back, but the
+        // two shifts are one row apart in size: the row under the text (the descender of the "p"
+        // in "Help") comes back from the row below it. Inking the title again puts it right; the
+        // text is drawn transparent, so only its own pixels change.
+        PointerGuard guard;
+        textout_ex(back_buffer, dialog_font(), menu_texts[index][0],
+                   menu_bar_x + menu_titles[index].text_dx, menu_bar_y, ZERO, -1);
+    }
     show_area(r.x, r.y, r.w + 1, r.h + 1);
 }
 

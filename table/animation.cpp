@@ -3,6 +3,7 @@
 
 #include "video/config.h"
 #include "video/input.h"
+#include "video/overlay.h"
 #include "video/pointer.h"
 #include "video/system.h"
 #include "game/board.h"
@@ -41,12 +42,12 @@ struct Bitmaps {
 // One frame: the card leaves (ox, oy) and appears at (x, y), with the pointer kept on top.
 void draw_frame_step(const Bitmaps &b, int ox, int oy, int x, int y)
 {
-    blit(pointer_under, back_buffer, 0, 0, pointer_x, pointer_y, pointer_w, pointer_h);
-    blit(b.under, back_buffer, 0, 0, ox, oy, CARD_W, CARD_H);
-    blit(back_buffer, b.under, x, y, 0, 0, CARD_W, CARD_H);
-    masked_blit(b.sprite, back_buffer, 0, 0, x, y, CARD_W, CARD_H);
-    blit(back_buffer, pointer_under, pointer_x, pointer_y, 0, 0, pointer_w, pointer_h);
-    masked_blit(pointer_sprite, back_buffer, 0, 0, pointer_x, pointer_y, pointer_w, pointer_h);
+    {
+        PointerGuard guard;
+        blit(b.under, back_buffer, 0, 0, ox, oy, CARD_W, CARD_H);
+        blit(back_buffer, b.under, x, y, 0, 0, CARD_W, CARD_H);
+        masked_blit(b.sprite, back_buffer, 0, 0, x, y, CARD_W, CARD_H);
+    }
     const int left = x < ox ? x : ox;
     const int top = y < oy ? y : oy;
     show_area(left, top, abs(x - ox) + CARD_W, abs(y - oy) + CARD_H);

@@ -7,6 +7,7 @@
 #include "table/cells.h"
 
 #include "video/config.h"
+#include "video/overlay.h"
 #include "video/pointer.h"
 #include "video/system.h"
 #include "table/face.h"
@@ -133,13 +134,13 @@ void draw_cells()
     const int width = picture ? draw_picture_cells(x0, y0, full) : draw_felt_cells(x0, y0, full);
     const int face_x = picture ? (full ? 382 : 308) : (full ? 380 : 309);
 
-    // The strip copied below covers the pointer: take it out first and draw it again after,
-    // or the copy would bury it and leave its old picture in pointer_under.
-    blit(pointer_under, back_buffer, 0, 0, pointer_x, pointer_y, pointer_w, pointer_h);
-    blit(table_image, back_buffer, x0, y0, x0, y0, width, 100);
-    draw_sprite(back_buffer, data_bitmap(FACE_LEFT_PICTURE), face_x, y0 + 29);
-    blit(back_buffer, pointer_under, pointer_x, pointer_y, 0, 0, pointer_w, pointer_h);
-    masked_blit(pointer_sprite, back_buffer, 0, 0, pointer_x, pointer_y, pointer_w, pointer_h);
+    // The strip copied below may cover the pointer: without the guard the copy would bury it
+    // and leave its old picture in pointer_under.
+    {
+        PointerGuard guard;
+        blit(table_image, back_buffer, x0, y0, x0, y0, width, 100);
+        draw_sprite(back_buffer, data_bitmap(FACE_LEFT_PICTURE), face_x, y0 + 29);
+    }
     show_area(x0, y0, width, 97);
     face_state = FACE_LEFT;
 }

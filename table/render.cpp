@@ -2,6 +2,7 @@
 #include "table/render.h"
 
 #include "video/config.h"
+#include "video/overlay.h"
 #include "video/pointer.h"
 #include "table/screen.h"
 #include "video/system.h"
@@ -21,17 +22,6 @@ void components(BITMAP *pic, int c, int &r, int &g, int &b)
     r = getr_depth(depth, c);   // through the palette in the 8-bit mode
     g = getg_depth(depth, c);
     b = getb_depth(depth, c);
-}
-
-void take_pointer_out()
-{
-    blit(pointer_under, back_buffer, 0, 0, pointer_x, pointer_y, pointer_w, pointer_h);
-}
-
-void put_pointer_back()
-{
-    blit(back_buffer, pointer_under, pointer_x, pointer_y, 0, 0, pointer_w, pointer_h);
-    masked_blit(pointer_sprite, back_buffer, 0, 0, pointer_x, pointer_y, pointer_w, pointer_h);
 }
 
 void print_label(const char *prefix)
@@ -63,23 +53,25 @@ int label_y()
 
 void draw_with_pointer(BITMAP *src, int sx, int sy, int x, int y, int w, int h, bool masked)
 {
-    take_pointer_out();
-    if (masked)
-        masked_blit(src, back_buffer, sx, sy, x, y, w, h);
-    else
-        blit(src, back_buffer, sx, sy, x, y, w, h);
-    put_pointer_back();
+    {
+        PointerGuard guard;
+        if (masked)
+            masked_blit(src, back_buffer, sx, sy, x, y, w, h);
+        else
+            blit(src, back_buffer, sx, sy, x, y, w, h);
+    }
     show_area(x, y, w, h);
 }
 
 void draw_game_label()
 {
-    take_pointer_out();
-    if (ms_deal == 1)
-        print_label("#MS ");
-    if (alrand_deal == 1)
-        print_label("#AL ");   // both set by a hand-edited file: printed on top of each other
-    put_pointer_back();
+    {
+        PointerGuard guard;
+        if (ms_deal == 1)
+            print_label("#MS ");
+        if (alrand_deal == 1)
+            print_label("#AL ");   // both set by a hand-edited file: printed on top of each other
+    }
     show_area(label_x(), label_y(), LABEL_W, LABEL_H);
 }
 

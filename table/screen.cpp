@@ -274,8 +274,7 @@ void compose_screen(int mode)
     tip_state = 2;
     tip_save_due = 1;
 
-    blit(back_buffer, pointer_under, pointer_x, pointer_y, 0, 0, pointer_w, pointer_h);
-    masked_blit(pointer_sprite, back_buffer, 0, 0, pointer_x, pointer_y, pointer_w, pointer_h);
+    drop_pointer();   // composed from nothing: there was no pointer to lift
     show_area(0, 0, W, H);
 }
 

@@ -1,7 +1,9 @@
 // video/pointer.cpp -- the software pointer.
 #include "video/pointer.h"
 
+#include "video/bg_manager.h"
 #include "video/input.h"
+#include "video/overlay.h"
 #include "video/system.h"
 
 #include <cstdlib>
@@ -52,6 +54,7 @@ void show_area(int x, int y, int w, int h)
 {
     if (screen)
         blit(back_buffer, screen, x, y, x, y, w, h);
+    bg_manager_kick();   // the background thread sends it to the X server; it sleeps otherwise
 }
 
 void init_pointer()
@@ -173,14 +176,20 @@ void update_pointer()
 void grab_area(BITMAP *bmp, int x, int y, int w, int h)
 {
     blit(bmp, scratch_a, x, y, 0, 0, w, h);
-    blit(pointer_under, scratch_a, 0, 0, pointer_x - x, pointer_y - y, pointer_w, pointer_h);
+    // Only the part of the pointer's saved background that falls on the element: scratch_a
+    // holds other things beside it (the table under an open menu panel), which a pointer copied
+    // there would spoil.
+    blit_inside(pointer_under, scratch_a, 0, 0, pointer_x - x, pointer_y - y, pointer_w,
+                pointer_h, 0, 0, w, h);
 }
 
 void blit_with_pointer(BITMAP *bmp, int x, int y, int w, int h)
 {
     const int px = pointer_x - x, py = pointer_y - y;
-    blit(scratch_a, pointer_under, px, py, 0, 0, w - px, h - py);
-    masked_blit(pointer_sprite, scratch_a, 0, 0, px, py, pointer_w, pointer_h);
+    // The element's new pixels under the pointer become its saved background; the rest of
+    // pointer_under still holds what lies outside the element.
+    blit_inside(scratch_a, pointer_under, px, py, 0, 0, pointer_w, pointer_h, -px, -py, w, h);
+    masked_blit_inside(pointer_sprite, scratch_a, 0, 0, px, py, pointer_w, pointer_h, 0, 0, w, h);
     blit(scratch_a, bmp, 0, 0, x, y, w, h);
 }
 
