@@ -3,6 +3,7 @@
 
 #include "video/system.h"
 #include "dialogs/dialog.h"
+#include "video/keys.h"
 #include "table/start.h"
 #include "game/board.h"
 #include "gui/modal.h"
@@ -24,7 +25,6 @@ constexpr int FIELD_W = 54, FIELD_H = 23;
 constexpr int NUMBER_X = 89, NUMBER_Y = 90;
 constexpr int CARET_X = 91, CARET_TOP = 90, CARET_BOTTOM = 107;
 constexpr int DIGIT_STEP = 8;   // the caret moves this far per digit
-constexpr int KEY_CODE_BACKSPACE = 0x3F08;
 // Regions after the window: the close box (+1), then these.
 constexpr int OK_OFFSET = 2, CANCEL_OFFSET = 3;
 constexpr int OK_ID = 1, CANCEL_ID = 2;
@@ -108,7 +108,7 @@ void select_game_key(int key_code)
         print_number();
         field_digits++;
         draw_caret(ZERO);
-    } else if (key_code == KEY_CODE_BACKSPACE && typed_number > 0) {
+    } else if (key_code == K_BACKSPACE && typed_number > 0) {
         rectfill(dialog_image, FIELD_X1 + 2, FIELD_Y1 + 2, FIELD_X1 + FIELD_W - 2,
                  FIELD_Y1 + FIELD_H - 2, col_white);
         typed_number /= 10;

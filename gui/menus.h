@@ -1,7 +1,8 @@
 // gui/menus.h -- the menu bar's behaviour: title looks, drop-down panels, item highlight, the
 // menu parts of the press and hover passes, and the requests they raise. Choosing an item never
 // runs a command here: it sets the item's menu_request entry and dialog_pending, and the
-// dialog manager (dialogs/dialog) carries it out at a safe point of the pass.
+// dialog manager (run_dialog_requests, dialogs/requests.cpp) carries it out at a safe point of
+// the pass.
 #pragma once
 #include "gui/frame.h"
 #include "gui/menu_model.h"

@@ -6,11 +6,13 @@
 constexpr int MAX_REGIONS = 250;
 constexpr int MAX_HOVER = 100;
 
-// Region kinds.
+// Region kinds, the one list of them. 3 names two sorts of record that no search confuses: a
+// menu title or panel (code INTERFACE_CODE) and a card that went home (a card code), which stays
+// in the table and takes part in nothing any more.
 constexpr int CARD_KIND = 1;
 constexpr int EMPTY_CASCADE_KIND = 2;
 constexpr int REGION_MENU = 3;
-constexpr int HOME_CARD_KIND = 3;
+constexpr int HOME_CARD_KIND = REGION_MENU;
 constexpr int REGION_SCREEN_CLOSE = 4;
 constexpr int REGION_MENU_ITEM = 5;
 constexpr int REGION_WINDOW = 11;

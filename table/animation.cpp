@@ -1,4 +1,4 @@
-// game/animation.cpp -- the slide: one card-sized area redrawn per frame, never the scene.
+// table/animation.cpp -- the slide: one card-sized area redrawn per frame, never the scene.
 #include "table/animation.h"
 
 #include "video/config.h"

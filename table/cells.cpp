@@ -1,4 +1,4 @@
-// game/cells.cpp -- the cell row: four free cells, the face box, four home cells.
+// table/cells.cpp -- the cell row: four free cells, the face box, four home cells.
 //
 // On felt the cells are outlines from the widget renderer. On a picture they are tinted
 // patches of the picture itself; the tint is applied to table_image straight after the picture

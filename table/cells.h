@@ -1,4 +1,4 @@
-// game/cells.h -- the free cells, the face box and the home cells drawn into the bare table.
+// table/cells.h -- the free cells, the face box and the home cells drawn into the bare table.
 #pragma once
 
 // Draws the row into table_image and puts it on the screen with the left-looking face.

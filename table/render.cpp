@@ -1,4 +1,4 @@
-// game/render.cpp -- board rendering.
+// table/render.cpp -- board rendering.
 #include "table/render.h"
 
 #include "video/config.h"

@@ -1,4 +1,4 @@
-// app/screen.cpp -- screen composition, the status bar clock and its date tip.
+// table/screen.cpp -- screen composition, the status bar clock and its date tip.
 //
 // compose_screen paints back_buffer from nothing and copies it to the screen once; the clock
 // afterwards only ever touches its own two small rectangles. Whatever is put into back_buffer

@@ -1,4 +1,4 @@
-// app/screen.h -- the whole screen from nothing (table, frame, bars, menu titles) and the clock.
+// table/screen.h -- the whole screen from nothing (table, frame, bars, menu titles) and the clock.
 #pragma once
 #include <ctime>
 

@@ -1,4 +1,4 @@
-// app/config.cpp -- config.txt keys and their defaults.
+// video/config.cpp -- config.txt keys and their defaults.
 #include "video/config.h"
 
 #include <allegro.h>
@@ -38,6 +38,7 @@ void read_config()
     char tmp[BG_NAME_SIZE];
     const int n = snprintf(tmp, sizeof tmp, "%s", name ? name : "");
     snprintf(bg, sizeof bg, "%s", (n > 0 && n < BG_NAME_SIZE) ? tmp : "blue_angle_swirl.jpg");
+    // "tresselni" is spelt as existing config.txt files spell it; keep it letter for letter.
     custom_driver = get_config_int("tresselni", "custom_driver", 0);
     custom_w = get_config_int("tresselni", "custom_w", 648);
     custom_h = get_config_int("tresselni", "custom_h", 520);

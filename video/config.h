@@ -1,4 +1,4 @@
-// app/config.h -- the settings read from config.txt once at start-up. Dialogs that change a
+// video/config.h -- the settings read from config.txt once at start-up. Dialogs that change a
 // setting write it back with set_config_int/set_config_string; the library saves the file
 // when it shuts down.
 #pragma once

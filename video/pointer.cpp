@@ -155,10 +155,8 @@ void update_pointer()
     if (pointer_visible != 1)
         return;
     if (mouse_dx != 0 || mouse_dy != 0) {
-        blit(pointer_under, back_buffer, 0, 0, pointer_prev_x, pointer_prev_y, pointer_w,
-             pointer_h);
-        blit(back_buffer, pointer_under, pointer_x, pointer_y, 0, 0, pointer_w, pointer_h);
-        masked_blit(pointer_sprite, back_buffer, 0, 0, pointer_x, pointer_y, pointer_w, pointer_h);
+        lift_pointer(pointer_prev_x, pointer_prev_y);
+        drop_pointer();
         const int adx = abs(mouse_dx), ady = abs(mouse_dy);
         if (adx < pointer_w && ady < pointer_h) {
             show_area(pointer_x < pointer_prev_x ? pointer_x : pointer_prev_x,

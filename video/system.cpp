@@ -1,4 +1,4 @@
-// app/system.cpp -- library start-up, console messages, colours, work bitmaps, data.dat.
+// video/system.cpp -- library start-up, console messages, colours, work bitmaps, data.dat.
 #include "video/system.h"
 
 #include "video/config.h"
@@ -157,6 +157,7 @@ int init_system()
             background = 0;
             color_class = 1;
         } else {
+            // The console lines are kept letter for letter, "N0" and all: players' scripts match them.
             printf("%s", "N0 SUPPORTED GRAPHICS MODE FOUND. QUITTING\n");
             result = 0;
         }

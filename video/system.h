@@ -1,4 +1,4 @@
-// app/system.h -- the library start-up with its console messages, the colour set, the work
+// video/system.h -- the library start-up with its console messages, the colour set, the work
 // bitmaps and the resource datafile. All of these are made once at start-up and live until exit.
 #pragma once
 #include <allegro.h>

@@ -217,7 +217,7 @@ TEST_F(Interface, ConfirmationLayout)
     EXPECT_TRUE(shows_text(dialog_image, 20, 40, CONFIRM_TEXT, 0));
     EXPECT_TRUE(shows_text(dialog_image, 106, 75, "YES", 0));
     EXPECT_TRUE(shows_text(dialog_image, 194, 75, "NO", 0));
-    keys_once(0x3B1B);   // Esc answers like NO
+    keys_once(K_ESC);   // Esc answers like NO
     EXPECT_EQ(dialog_window, -1);
     EXPECT_EQ(cards_left, 52);
     EXPECT_EQ(game_stats.losses, 0);

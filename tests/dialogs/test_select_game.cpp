@@ -7,7 +7,7 @@ using namespace ui;
 namespace {
 
 constexpr int WX = 285, WY = 215;
-constexpr int BS = 0x3F08;
+constexpr int BS = K_BACKSPACE;
 
 int digit(char c) { return 0x0B00 | c; }   // the scan code does not matter for digits
 

@@ -26,6 +26,7 @@
 #include "gui/regions.h"
 #include "player/player.h"
 #include "support/headless.h"
+#include "video/keys.h"
 
 #include <cstring>
 #include <filesystem>

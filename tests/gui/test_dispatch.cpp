@@ -125,7 +125,7 @@ TEST_F(Interface, NewGameWithAGameAsksAndNoKeepsIt)
 {
     start_game(START_NUMBERED, 100);
     const std::vector<int> dealt = board_now();
-    keys_once(0x3000);   // F2
+    keys_once(K_F2);
     move_to(400, 500);
     ASSERT_EQ(dialog_kind, DIALOG_CONFIRM);
     EXPECT_EQ(window_open, 1);

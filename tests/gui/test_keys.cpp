@@ -10,14 +10,6 @@ using namespace ui;
 
 namespace {
 
-constexpr int K_F1 = 0x2F00, K_F2 = 0x3000, K_F3 = 0x3100, K_F4 = 0x3200, K_F5 = 0x3300;
-constexpr int K_F8 = 0x3600, K_F9 = 0x3700;
-constexpr int K_ALT_X = 0x1800, K_ALT_E = 0x0500, K_ALT_G = 0x0700, K_ALT_H = 0x0800;
-constexpr int K_LEFT = 0x5200, K_RIGHT = 0x5300, K_UP = 0x5400, K_DOWN = 0x5500;
-constexpr int K_ENTER = 0x430D, K_ESC = 0x3B1B;
-constexpr int K_N = 0x0E6E, K_SHIFT_N = 0x0E4E, K_S = 0x1373, K_R = 0x1272, K_X = 0x1878;
-constexpr int K_H = 0x0868, K_A = 0x0161, K_B = 0x0262;
-
 // Keys handled one per pass, with only the key handler and nothing else running, so the
 // requests they raise are still there to be read.
 void keys(const std::vector<int> &codes)
@@ -218,7 +210,7 @@ TEST(Keys, F2OverAnInformationWindowLaysOutATestDeal)
         ASSERT_TRUE(open_dialog_window(250, 200, 300, 200));
         dialog_kind = c.kind;
         const int before = board[1][0];
-        keys_once(0x3000);
+        keys_once(K_F2);
         if (c.special < 0) {
             EXPECT_GT(dialog_window, 0) << c.why;
             EXPECT_EQ(board[1][0], before) << c.why;
