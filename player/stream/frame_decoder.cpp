@@ -9,6 +9,7 @@
 struct FrameDecoder {
     mpg123_handle *handle;
     FrameFacts facts;
+    int channels;   // channels every frame comes out with, or 0 for each frame's own
 };
 
 namespace {
@@ -18,20 +19,24 @@ bool library_ready = false;
 // Every rate the three MPEG versions use, so the library never converts.
 constexpr long RATES[] = {44100, 48000, 32000, 22050, 24000, 16000, 11025, 12000, 8000};
 
-bool configure(mpg123_handle *h)
+// Output in 16-bit samples at every rate, with channels as given (0: each frame's own), then a
+// fresh feed. The flags survive mpg123_open_feed, so a reset keeps them.
+bool configure(mpg123_handle *h, int channels)
 {
-    // The flags survive mpg123_open_feed, so a reset keeps them.
-    if (mpg123_param(h, MPG123_REMOVE_FLAGS, MPG123_GAPLESS, 0.0) != MPG123_OK)
+    const long layout = channels == 1 ? MPG123_MONO_MIX : channels == 2 ? MPG123_FORCE_STEREO : 0;
+    if (mpg123_param(h, MPG123_REMOVE_FLAGS, MPG123_GAPLESS | MPG123_FORCE_MONO | MPG123_FORCE_STEREO,
+                     0.0) != MPG123_OK)
         return false;
     // NO_RESYNC: given a frame it rejects, the library must fail rather than hunt for sync inside
     // the bytes we handed it and decode some other "frame" from the middle of our data.
-    const long flags = MPG123_IGNORE_INFOFRAME | MPG123_NO_READAHEAD | MPG123_NO_RESYNC | MPG123_QUIET;
+    const long flags = MPG123_IGNORE_INFOFRAME | MPG123_NO_READAHEAD | MPG123_NO_RESYNC | MPG123_QUIET | layout;
     if (mpg123_param(h, MPG123_ADD_FLAGS, flags, 0.0) != MPG123_OK)
         return false;
     if (mpg123_format_none(h) != MPG123_OK)
         return false;
+    const int options = channels == 1 ? MPG123_MONO : channels == 2 ? MPG123_STEREO : MPG123_MONO | MPG123_STEREO;
     for (long rate : RATES)
-        if (mpg123_format(h, rate, MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16) != MPG123_OK)
+        if (mpg123_format(h, rate, options, MPG123_ENC_SIGNED_16) != MPG123_OK)
             return false;
     return mpg123_open_feed(h) == MPG123_OK;
 }
@@ -53,7 +58,7 @@ FrameDecoder *frame_decoder_create()
     // generic C decoder by at most one LSB, which nobody hears; a reference decode made in the
     // same process gets the same choice and matches exactly.
     d->handle = mpg123_new(nullptr, &err);
-    if (!d->handle || !configure(d->handle)) {
+    if (!d->handle || !configure(d->handle, 0)) {
         frame_decoder_destroy(d);
         return nullptr;
     }
@@ -67,6 +72,14 @@ void frame_decoder_destroy(FrameDecoder *decoder)
     if (decoder->handle)
         mpg123_delete(decoder->handle);
     delete decoder;
+}
+
+bool frame_decoder_set_channels(FrameDecoder *decoder, int channels)
+{
+    if (channels != 1 && channels != 2)
+        return false;
+    decoder->channels = channels;
+    return configure(decoder->handle, channels);
 }
 
 void frame_decoder_reset(FrameDecoder *decoder)
@@ -100,7 +113,8 @@ bool frame_decoder_decode(FrameDecoder *decoder, const unsigned char *frame, int
             long rate = 0;
             int channels = 0, encoding = 0;
             mpg123_getformat(decoder->handle, &rate, &channels, &encoding);
-            if (encoding != MPG123_ENC_SIGNED_16 || channels != decoder->facts.channels) {
+            const int wanted = decoder->channels ? decoder->channels : decoder->facts.channels;
+            if (encoding != MPG123_ENC_SIGNED_16 || channels != wanted) {
                 memset(out, 0, static_cast<size_t>(written));
                 frame_decoder_reset(decoder);
                 return false;

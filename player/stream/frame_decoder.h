@@ -3,9 +3,10 @@
 // The stream layer finds frame boundaries itself (frame_header.h) and hands the decoder exactly one
 // frame at a time. The decoder must not second-guess that: no gapless trimming of encoder delay
 // and padding, the Xing/Info frame decoded like any other frame rather than swallowed, no
-// resampling or channel conversion, and output from the first frame fed instead of waiting for a
-// second one to confirm the stream. What the bit reservoir gives right after a reset (main data
-// that lived in frames before it) is the library's business: it decodes such frames as silence.
+// resampling, no channel conversion unless asked for (frame_decoder_set_channels), and output
+// from the first frame fed instead of waiting for a second one to confirm the stream. What the
+// bit reservoir gives right after a reset (main data that lived in frames before it) is the
+// library's business: it decodes such frames as silence.
 #pragma once
 
 #include "player/stream/frame_header.h"
@@ -15,6 +16,14 @@ struct FrameDecoder;   // opaque: the library handle and the facts of the last f
 // A fresh decoder, or none when the library cannot make one. Allocates; call before playing.
 FrameDecoder *frame_decoder_create();
 void frame_decoder_destroy(FrameDecoder *decoder);   // none is allowed
+
+// From now on every frame comes out with this many channels (1 or 2), whatever its own: a stereo
+// frame mixed down to (L + R) / 2, a mono frame on both channels. Set once, before playing: the
+// library sizes its output buffer for the layout at the next decode, and a layout that never
+// changes never costs an allocation later, where frames switching between mono and stereo would
+// otherwise have the buffer remade at every switch. Resets the decoder. False when the library
+// refuses or channels is neither 1 nor 2.
+bool frame_decoder_set_channels(FrameDecoder *decoder, int channels);
 
 // Discards all state (bit reservoir, synthesis history) as if newly created. Allocates nothing.
 void frame_decoder_reset(FrameDecoder *decoder);

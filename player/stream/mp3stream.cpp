@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <new>
 
@@ -14,6 +15,9 @@
 namespace {
 
 enum class Resync { Found, EndOfData, Nothing };
+
+constexpr int XING_TOC_ENTRIES = 100;
+constexpr double XING_TOC_SCALE = 256.0;   // table entries are 1/256ths of the bytes
 
 int channels_of(const Mp3Stream *s)
 {
@@ -96,23 +100,78 @@ void release_audio(Mp3Stream *s)
     s->audio = nullptr;
 }
 
-// Decodes one frame and insists it fits the audio stream: the same version, sampling frequency
-// and channel count as the first frame. A stray sync word in damaged data can look like a frame
-// of another format, and its PCM would neither fit the buffer nor play at the right speed.
+// Decodes one frame into out, in the stream's own layout whatever the frame's (the decoder was
+// told the layout at creation). A frame of another version or sampling frequency cannot be played
+// by this audio stream at all, and in a stream that started otherwise it is most likely a stray
+// sync word in damaged data, so it counts as undecodable.
 bool decode_frame(Mp3Stream *s, const unsigned char *p, int available, unsigned char *out,
                   int room, int *produced, int *consumed)
 {
-    if (!frame_decoder_decode(s->decoder, p, available, out, room, produced, consumed))
-        return false;
-    const FrameFacts &f = frame_decoder_facts(s->decoder);
-    if (f.lsf == s->lsf && f.mpeg25 == s->mpeg25 && f.freq_index == s->freq_index &&
-        f.channels == channels_of(s))
-        return true;
-    memset(out, 0, static_cast<size_t>(*produced));
-    frame_decoder_reset(s->decoder);
     *produced = 0;
     *consumed = 0;
-    return false;
+    FrameFacts f{};
+    if (available < FRAME_HEADER_BYTES || !frame_header_parse(p, &f))
+        return false;
+    if (f.lsf != s->lsf || f.mpeg25 != s->mpeg25 || f.freq_index != s->freq_index)
+        return false;
+    return frame_decoder_decode(s->decoder, p, available, out, room, produced, consumed);
+}
+
+// The stretch of file bytes the Xing table divides: from the first frame on, as long as the
+// header's byte count says, unless that disagrees with the file by more than a sixteenth (an
+// edited or damaged file), when the rest of the file is taken instead. Small differences are
+// tags behind the music, which the count rightly leaves out.
+int64_t xing_span(const Mp3Stream *s, int64_t file_size)
+{
+    const int64_t rest = std::max<int64_t>(0, file_size - s->first_frame);
+    const XingHeader *x = s->xing;
+    if (!(x->flags & XING_BYTES) || x->bytes == 0)
+        return rest;
+    const int64_t bytes = x->bytes;
+    const int64_t low = std::min(bytes, rest);
+    return std::max(bytes, rest) - low > low / 16 ? rest : bytes;
+}
+
+bool has_xing_table(const Mp3Stream *s)
+{
+    return s->xing && (s->xing->flags & XING_FRAMES) && (s->xing->flags & XING_TOC) &&
+           s->xing->frames > 0;
+}
+
+// The Xing table of contents maps time to bytes: entry i is the byte position, in 1/256ths of
+// the span, at which i percent of the song's time has passed. Between entries the bytes are taken
+// to grow evenly with time; past the last entry they run on to the end of the span.
+int64_t xing_offset(const Mp3Stream *s, int64_t frame, int64_t file_size)
+{
+    const XingHeader &x = *s->xing;
+    const double percent = std::clamp(100.0 * static_cast<double>(frame) / x.frames, 0.0, 100.0);
+    const int i = std::min(XING_TOC_ENTRIES - 1, static_cast<int>(percent));
+    const double here = x.toc[i];
+    const double next = i + 1 < XING_TOC_ENTRIES ? x.toc[i + 1] : XING_TOC_SCALE;
+    const double share = (here + (next - here) * (percent - i)) / XING_TOC_SCALE;
+    return s->first_frame + static_cast<int64_t>(share * static_cast<double>(xing_span(s, file_size)));
+}
+
+// The inverse reading: the frame at which the table says a byte position is reached. Falling
+// entries (no encoder writes them) leave the answer inside the song all the same.
+int64_t xing_frame_at(const Mp3Stream *s, int64_t offset, int64_t file_size)
+{
+    const XingHeader &x = *s->xing;
+    const int64_t span = xing_span(s, file_size);
+    if (span <= 0)
+        return 0;
+    const double share = std::clamp(static_cast<double>(offset - s->first_frame) / span, 0.0, 1.0);
+    const double mark = share * XING_TOC_SCALE;
+    double percent = 100.0;
+    for (int i = 0; i < XING_TOC_ENTRIES; ++i) {
+        const double here = x.toc[i];
+        const double next = i + 1 < XING_TOC_ENTRIES ? x.toc[i + 1] : XING_TOC_SCALE;
+        if (mark < next) {
+            percent = i + (next > here ? std::clamp((mark - here) / (next - here), 0.0, 1.0) : 0.0);
+            break;
+        }
+    }
+    return std::llround(percent / 100.0 * x.frames);
 }
 
 // A position qualifies as a fresh start when a frame decodes there from a reset decoder and the
@@ -196,7 +255,9 @@ Mp3Stream *mp3stream_create(const unsigned char *data, int len, bool last_block)
         trial_bytes = produced;
         break;
     }
-    if (first < 0) {
+    // Mono and stereo frames may alternate in one legal file; all of them play in the layout of
+    // the first, the audio stream's.
+    if (first < 0 || !frame_decoder_set_channels(decoder, facts.channels)) {
         frame_decoder_destroy(decoder);
         return nullptr;
     }
@@ -230,6 +291,7 @@ Mp3Stream *mp3stream_create(const unsigned char *data, int len, bool last_block)
     s->lsf = facts.lsf;
     s->mpeg25 = facts.mpeg25;
     s->freq_index = facts.freq_index;
+    s->first_frame = first;
     s->bitrate = facts.bitrate;
     s->frame_bytes = facts.length + FRAME_HEADER_BYTES;
     s->frames_decoded = 0;
@@ -249,9 +311,7 @@ Mp3Stream *mp3stream_create(const unsigned char *data, int len, bool last_block)
     if (s->xing && (s->xing->flags & XING_FRAMES))
         s->total_frames = static_cast<int>(std::min<uint32_t>(s->xing->frames, INT_MAX));
 
-    // Start playing from a clean decoder, not from the state the trial left.
-    frame_decoder_reset(decoder);
-    return s;
+    return s;   // the decoder was reset when its layout was set: no state of the trial is left
 }
 
 void mp3stream_destroy(Mp3Stream *stream)
@@ -406,10 +466,34 @@ void mp3stream_free_buffer(Mp3Stream *stream, int n)
     memcpy(stream->joined + stream->half_len, other, static_cast<size_t>(stream->half_len));
 }
 
+void mp3stream_restart_data(Mp3Stream *stream)
+{
+    if (!stream)
+        return;
+    // The cursor at the end of the current half: the joined window built at the next hand-back
+    // then starts decoding exactly where the new block begins, and the half flips after it as in
+    // normal play. A fresh decoder, because nothing of the old data's state belongs to the new.
+    stream->cursor = stream->half_len;
+    stream->other_wanted = true;
+    stream->last_len = -1;
+    stream->drain_count = 0;
+    frame_decoder_reset(stream->decoder);
+}
+
 void mp3stream_set_position_bytes(Mp3Stream *stream, int offset)
 {
-    if (stream)
-        stream->frames_decoded = std::max(0, offset) / stream->frame_bytes;
+    if (!stream)
+        return;
+    // The file size is not known here, so the table is read against the Xing byte count; for a
+    // file that disagrees with its count, or a header without one, the seek and this reading may
+    // part a little, and without a count there is nothing better than the first frame's size.
+    if (has_xing_table(stream) && (stream->xing->flags & XING_BYTES) && stream->xing->bytes > 0) {
+        const int64_t size = stream->first_frame + static_cast<int64_t>(stream->xing->bytes);
+        const int64_t frame = xing_frame_at(stream, std::max(0, offset), size);
+        stream->frames_decoded = static_cast<int>(std::min<int64_t>(frame, INT_MAX));
+        return;
+    }
+    stream->frames_decoded = std::max(0, offset) / stream->frame_bytes;
 }
 
 int mp3stream_get_bitrate(const Mp3Stream *stream)
@@ -446,27 +530,11 @@ int mp3stream_seek_msecs(const Mp3Stream *stream, int msecs, int file_size)
     if (frame >= frames)
         return -1;
 
-    const XingHeader *x = stream->xing;
     const int64_t size = std::max(0, file_size);
-    if (x && (x->flags & XING_FRAMES) && (x->flags & XING_TOC) && frame < x->frames) {
-        const int64_t total = x->frames;
-        int64_t mark[100];
-        for (int i = 0; i < 100; ++i)
-            mark[i] = x->toc[i] * total / 256;
-        int i = 0;
-        while (i < 100 && frame > mark[i])
-            ++i;
-        if (i == 100)
-            return static_cast<int>(size);
-        const int64_t lo = size * i / 100;
-        const int64_t hi = i < 99 ? size * (i + 1) / 100 : size - 1;
-        const int64_t next = i < 99 ? mark[i + 1] : total - 1;
-        if (next == mark[i])
-            return static_cast<int>(lo);
-        const int64_t offset = (frame - mark[i]) * (hi - lo) / (next - mark[i]) + lo;
-        // A table that does not rise (damaged or hostile) could point before the start or past
-        // the end of the file; the reader must still get a place inside it.
-        return static_cast<int>(std::clamp<int64_t>(offset, 0, size));
+    if (has_xing_table(stream) && frame < stream->xing->frames) {
+        // A table that does not rise (damaged or hostile) or a count that disagrees with the
+        // file could point past its end; the reader must still get a place inside it.
+        return static_cast<int>(std::clamp<int64_t>(xing_offset(stream, frame, size), 0, size));
     }
     // A Xing count larger than the file can put the offset past the end, where reading just ends.
     return static_cast<int>(std::min<int64_t>(frame * stream->frame_bytes, INT_MAX));

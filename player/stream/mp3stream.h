@@ -62,13 +62,14 @@ struct Mp3Stream {
     int total_frames;            // Xing frame count, or -1
     AUDIOSTREAM *audio;          // present while playing
     int freq;                    // sampling frequency in Hz
-    bool stereo;                 // two channels
+    bool stereo;                 // two channels, as the first frame has; every frame plays so
     int bits;                    // 16
     int frames_per_audio_buffer; // frames decoded into each audio buffer; set by mp3stream_play
     int drain_count;             // silent buffers still to hand over after the data ended
     int lsf;                     // first frame's version (MPEG-2/2.5) and sampling-frequency
-    int mpeg25;                  //   index: a frame that differs in these or in channels would
-    int freq_index;              //   not fit the audio stream and is treated as undecodable
+    int mpeg25;                  //   index: a frame that differs in these would play at the
+    int freq_index;              //   wrong speed and is treated as undecodable
+    int first_frame;             // file offset of the first frame: the Xing table counts from it
 };
 
 // A stream over the first block of a file (len bytes, copied), or none when no Layer III frame
@@ -94,11 +95,22 @@ unsigned char *mp3stream_get_buffer(Mp3Stream *stream);
 // else the valid bytes of what is now the final block. Ignored when no half was wanted.
 void mp3stream_free_buffer(Mp3Stream *stream, int n);
 
-void mp3stream_set_position_bytes(Mp3Stream *stream, int offset);  // frames_decoded = offset / frame_bytes
+// The data goes on from another place in the file: what is buffered and not yet decoded is
+// dropped, the half that is not current is asked for again (mp3stream_get_buffer), and decoding
+// resumes from a fresh decoder at the start of that block. For a seek after the final block has
+// been read, when no refill would otherwise come and the old data would play on to the end.
+void mp3stream_restart_data(Mp3Stream *stream);
+
+// Sets the position counter to the frame that starts at file byte offset: offset / frame_bytes,
+// or where the Xing table puts that byte when the stream has one (frame sizes vary there, and
+// the first frame's size says nothing about the rest).
+void mp3stream_set_position_bytes(Mp3Stream *stream, int offset);
 int mp3stream_get_bitrate(const Mp3Stream *stream);                // the first frame's
 int mp3stream_get_position_secs(const Mp3Stream *stream);          // whole seconds decoded so far
 int mp3stream_get_length_secs(const Mp3Stream *stream, int file_size);
-// File byte offset where the frame for that time begins, or -1 outside the song.
+// File byte offset where the frame for that time begins, or -1 outside the song. With a Xing
+// table (frame count and table of contents) the offset is read from the table; otherwise it is
+// the frame number times the first frame's size.
 int mp3stream_seek_msecs(const Mp3Stream *stream, int msecs, int file_size);
 int mp3stream_seek_secs(const Mp3Stream *stream, int secs, int file_size);
 // While playing: volume, pan (0..255) and relative speed (1000 normal). Else nothing.

@@ -75,6 +75,12 @@ int song_feed(SongStream *song, const char *path, int *pending_seek)
             song->file = nullptr;
         }
         *pending_seek = SONG_NO_SEEK;
+        // Once the final block is in, the stream asks for nothing more, and the data it holds
+        // would play on to the end as if no seek had been made. Drop it and read on from here.
+        if (song->stream->last_len != -1) {
+            mp3stream_restart_data(song->stream);
+            half = mp3stream_get_buffer(song->stream);
+        }
     }
 
     if (half) {

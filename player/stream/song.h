@@ -32,7 +32,9 @@ int song_play(SongStream *song, int buffer_bytes, int volume, int pan);
 void song_stop(SongStream *song);
 // Once per main-loop pass while the song plays: refills the half that wants data, carries out a
 // pending seek (pending_seek holds a byte offset, or SONG_NO_SEEK; it is emptied once done) and
-// polls. Returns the poll result (MP3_POLL_*).
+// polls. Returns the poll result (MP3_POLL_*). After a seek, the data already buffered plays out
+// first (up to two halves), unless the final block had been read: then it is dropped, so a seek
+// in a song's last seconds is heard at once.
 int song_feed(SongStream *song, const char *path, int *pending_seek);
 // Closes the file, destroys the stream and frees the song; none is allowed.
 void song_close(SongStream *song);

@@ -26,4 +26,22 @@ lame --quiet -V2 varied.wav vbr.mp3
 lame --quiet -m m --resample 22.05 -b 32 tone.wav m2.mp3
 lame --quiet -m m --resample 8 -b 16 tone.wav m25.mp3
 
-rm -f short.wav quiet.wav loud.wav varied.wav
+# For seeks: 30 s whose sound tells where it is (noise and a sweep never repeat a frame), behind
+# 5 s of digital silence (-D: no dither), so a VBR encoding spends its bytes very unevenly over
+# time and its Xing table is far from a straight line.
+sox -q -R -D -n -r 44100 -c 2 -b 16 hush.wav trim 0 5
+sox -q -R -D -n -r 44100 -c 2 -b 16 hiss.wav synth 15 whitenoise vol 0.5
+sox -q -R -D -n -r 44100 -c 2 -b 16 sweep.wav synth 10 sine 200-5000 vol 0.5
+sox -q -R -D hush.wav hiss.wav sweep.wav long.wav
+lame --quiet -b 128 long.wav seek_cbr.mp3
+lame --quiet -V0 long.wav seek_vbr.mp3
+
+# For channel-mode switches: a mono and a stereo encoding of the same length, rate and bitrate,
+# whose frames the tests splice. No Info frame (-t) and no bit reservoir (--nores), so each frame
+# decodes from its own bytes wherever it is put.
+sox -q -R -n -r 44100 -c 1 -b 16 one.wav synth 4 sine 440 vol 0.5
+sox -q -R -n -r 44100 -c 2 -b 16 two.wav synth 4 sine 660 sine 990 vol 0.5
+lame --quiet -t --nores -b 128 one.wav switch_mono.mp3
+lame --quiet -t --nores -b 128 -m s two.wav switch_stereo.mp3
+
+rm -f short.wav quiet.wav loud.wav varied.wav hush.wav hiss.wav sweep.wav long.wav one.wav two.wav

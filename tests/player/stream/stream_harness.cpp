@@ -120,6 +120,12 @@ StreamRunSummary run_stream_input(const uint8_t *data, size_t size)
                 mp3stream_free_buffer(s, (when & 1) ? 1 << 20 : -7);
             if ((flags & 8) && pass == (when & 7))
                 mp3stream_set_position_bytes(s, seek);
+            // Bit 64 without bit 128 (so inputs saved before this existed replay as they did): a
+            // seek that drops the buffered data, and reading on from the probing seek's offset.
+            if ((flags & 0xC0) == 0x40 && pass == (when & 7) + 1) {
+                mp3stream_restart_data(s);
+                pos = static_cast<size_t>(std::clamp(seek, 0, static_cast<int>(size)));
+            }
             if ((flags & 16) && pass == 5) {
                 mp3stream_stop(s);
                 check(mp3stream_poll(s) == MP3_POLL_NOT_PLAYING, "poll after stop");

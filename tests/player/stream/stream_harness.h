@@ -2,9 +2,10 @@
 //
 // Shared by the fuzzer (fuzz/fuzz_stream.cpp) and the unit test that replays the inputs it once
 // crashed on (tests/data/stream/). The first four bytes steer the caller's side: block size,
-// audio buffer size, stalls, refills that stop, pause and resume, seeks and stray hand-backs; the
-// rest is the file. The sound library is a sink whose buffers are heap blocks of exactly the
-// size asked for, so any write past them is caught by AddressSanitizer. Broken invariants abort.
+// audio buffer size, stalls, refills that stop, pause and resume, seeks (position only, or a
+// restart of the data) and stray hand-backs; the rest is the file. The sound library is a sink
+// whose buffers are heap blocks of exactly the size asked for, so any write past them is caught
+// by AddressSanitizer. Broken invariants abort.
 #pragma once
 
 #include <cstddef>

@@ -58,8 +58,10 @@ void fake_free_buffer(AUDIOSTREAM *)
     ++stand_in.buffers;
     if (!stand_in.record)
         return;
-    for (uint16_t v : stand_in.buffer)
-        stand_in.recorded.push_back(static_cast<int16_t>(v ^ 0x8000u));
+    const size_t at = stand_in.recorded.size();
+    stand_in.recorded.resize(at + stand_in.buffer.size());
+    for (size_t i = 0; i < stand_in.buffer.size(); ++i)
+        stand_in.recorded[at + i] = static_cast<int16_t>(stand_in.buffer[i] ^ 0x8000u);
 }
 
 void fake_stop(AUDIOSTREAM *)
@@ -174,6 +176,34 @@ std::vector<int> frame_offsets(const Bytes &file)
         pos = next;
     }
     return offsets;
+}
+
+Bytes splice_frames(const std::vector<FrameRun> &runs)
+{
+    Bytes out;
+    for (const FrameRun &run : runs) {
+        const std::vector<int> offsets = frame_offsets(*run.file);
+        EXPECT_LE(run.to, static_cast<int>(offsets.size()));
+        for (int i = run.from; i < run.to && i < static_cast<int>(offsets.size()); ++i) {
+            const size_t begin = static_cast<size_t>(offsets[i]);
+            FrameFacts f{};
+            frame_header_parse(run.file->data() + begin, &f);
+            const size_t end = begin + static_cast<size_t>(f.length) + 4;
+            out.insert(out.end(), run.file->begin() + begin, run.file->begin() + end);
+        }
+    }
+    return out;
+}
+
+Bytes behind_id3v2(int n, const Bytes &file)
+{
+    const int body = n - 10;
+    Bytes out = {'I', 'D', '3', 3, 0, 0, static_cast<unsigned char>((body >> 21) & 0x7f),
+                 static_cast<unsigned char>((body >> 14) & 0x7f), static_cast<unsigned char>((body >> 7) & 0x7f),
+                 static_cast<unsigned char>(body & 0x7f)};
+    out.resize(static_cast<size_t>(n), 0);
+    out.insert(out.end(), file.begin(), file.end());
+    return out;
 }
 
 Bytes junk(int n, uint32_t seed)

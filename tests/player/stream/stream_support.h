@@ -18,7 +18,9 @@ using Pcm = std::vector<int16_t>;
 // Folder holding the files make_mp3s.sh made (once per build, shared by test processes; read
 // only): cbr.mp3 (44.1 kHz stereo
 // 128k, 6 s of 440 Hz), small.mp3 (1 s), vbr.mp3 (-V2 with a Xing header), m2.mp3 (22.05 kHz
-// mono), m25.mp3 (8 kHz), tone.wav (the signal cbr.mp3 was made from).
+// mono), m25.mp3 (8 kHz), tone.wav (the signal cbr.mp3 was made from), seek_cbr.mp3 and
+// seek_vbr.mp3 (30 s: silence, noise, sweep; 128k and -V0), switch_mono.mp3 and
+// switch_stereo.mp3 (4 s each, no Info frame, no bit reservoir).
 const std::string &mp3_dir();
 std::string mp3_path(const char *name);
 Bytes read_file(const std::string &path);
@@ -29,6 +31,15 @@ std::string scratch_path(const char *name);
 // Offsets of the frames of a plain file (after an ID3v2 tag, up to a trailing "TAG" or the end),
 // each confirmed by its successor; a cut-off last frame is not counted.
 std::vector<int> frame_offsets(const Bytes &file);
+// Whole frames [from, to) of a plain file (numbered as frame_offsets counts them).
+struct FrameRun {
+    const Bytes *file;
+    int from, to;
+};
+// The runs one after another: frames of different encodings spliced at frame boundaries.
+Bytes splice_frames(const std::vector<FrameRun> &runs);
+// The file behind an ID3v2 tag of n bytes, header included (zeros inside).
+Bytes behind_id3v2(int n, const Bytes &file);
 // Junk of a fixed pseudo-random pattern.
 Bytes junk(int n, uint32_t seed);
 

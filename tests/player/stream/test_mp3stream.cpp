@@ -2,6 +2,7 @@
 // refills, position, length and seek.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -14,17 +15,25 @@ namespace {
 
 constexpr size_t SAMPLES_PER_STEREO_FRAME = 2304;   // 1152 samples x 2 channels
 
-// An Info frame made into a Xing frame with our own frame count and table, at 44.1 kHz stereo.
-Bytes crafted_xing_file(uint32_t frames, const unsigned char toc[100])
+void put_be32(unsigned char *p, uint32_t v)
+{
+    p[0] = static_cast<unsigned char>(v >> 24);
+    p[1] = static_cast<unsigned char>(v >> 16);
+    p[2] = static_cast<unsigned char>(v >> 8);
+    p[3] = static_cast<unsigned char>(v);
+}
+
+// An Info frame made into a Xing frame with our own frame count, byte count and table, at
+// 44.1 kHz stereo (LAME's Info header carries all four fields).
+Bytes crafted_xing_file(uint32_t frames, const unsigned char toc[100], uint32_t bytes)
 {
     Bytes file = read_file(mp3_path("cbr.mp3"));
     unsigned char *x = file.data() + 36;
     EXPECT_EQ(0, memcmp(x, "Info", 4));
+    EXPECT_EQ(x[7], XING_FRAMES | XING_BYTES | XING_TOC | XING_QUALITY);
     memcpy(x, "Xing", 4);
-    x[8] = frames >> 24;
-    x[9] = frames >> 16;
-    x[10] = frames >> 8;
-    x[11] = frames;
+    put_be32(x + 8, frames);
+    put_be32(x + 12, bytes);
     memcpy(x + 16, toc, 100);
     return file;
 }
@@ -328,12 +337,7 @@ TEST(Mp3Poll, ExactBlockMultipleEndsWithEmptyRefill)
         ++n;
     const int music_bytes = offsets[n];   // frames 0..n-1
     const int tag = target - music_bytes;
-    const int body = tag - 10;
-    Bytes file = {'I', 'D', '3', 3, 0, 0, static_cast<unsigned char>((body >> 21) & 0x7f),
-                  static_cast<unsigned char>((body >> 14) & 0x7f), static_cast<unsigned char>((body >> 7) & 0x7f),
-                  static_cast<unsigned char>(body & 0x7f)};
-    file.resize(static_cast<size_t>(tag), 0);
-    file.insert(file.end(), music.begin(), music.begin() + music_bytes);
+    const Bytes file = behind_id3v2(tag, Bytes(music.begin(), music.begin() + music_bytes));
     ASSERT_EQ(file.size(), static_cast<size_t>(target));
 
     StandInAudio audio;
@@ -517,6 +521,80 @@ TEST(Mp3Poll, NothingHappensWhileNoBufferIsWanted)
     EXPECT_EQ(stand_in.buffers, 0);
 }
 
+// Mono and stereo frames may alternate in one legal file. The audio stream keeps the layout of
+// the first frame: a mono frame sounds on both channels, a stereo frame is mixed to (L + R) / 2.
+// What each frame should sound like comes from plain decodes of the two encodings it was cut from;
+// only the first frame after each switch differs, its decoder history being the other kind's.
+TEST(Mp3Poll, ChannelModeSwitchesPlayInTheFirstLayout)
+{
+    const Bytes mono = read_file(mp3_path("switch_mono.mp3"));
+    const Bytes stereo = read_file(mp3_path("switch_stereo.mp3"));
+    const int frames = static_cast<int>(std::min(frame_offsets(mono).size(), frame_offsets(stereo).size()));
+    ASSERT_GT(frames, 100);
+    const Pcm mono_pcm = reference_decode(mono);       // 1152 samples a frame
+    const Pcm stereo_pcm = reference_decode(stereo);   // 2304 a frame, left and right in turn
+    ASSERT_GE(mono_pcm.size(), static_cast<size_t>(frames) * 1152);
+    ASSERT_GE(stereo_pcm.size(), static_cast<size_t>(frames) * 2304);
+
+    struct Case { const Bytes *first, *other; bool stereo; const char *why; };
+    const Case cases[] = {
+        {&mono, &stereo, false, "mono first: stereo frames mixed down"},
+        {&stereo, &mono, true, "stereo first: mono frames on both channels"},
+    };
+    // Long stretches of each kind, and a lone frame between two switches.
+    const int switches[] = {20, 50, 51, 80};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        const Bytes file = splice_frames({{c.first, 0, 20}, {c.other, 20, 50}, {c.first, 50, 51},
+                                          {c.other, 51, 80}, {c.first, 80, frames}});
+        StandInAudio audio;
+        MemoryFeeder feeder(file);
+        ASSERT_TRUE(feeder.open());
+        ASSERT_EQ(feeder.stream->stereo, c.stereo);
+        ASSERT_EQ(mp3stream_play(feeder.stream, SONG_AUDIO_BYTES, 255, 128), 0);
+        EXPECT_EQ(feeder.run(), MP3_POLL_FINISHED) << "plays to its end";
+        EXPECT_EQ(feeder.stream->frames_decoded, frames);
+
+        const int channels = c.stereo ? 2 : 1;
+        const size_t per_frame = 1152 * static_cast<size_t>(channels);
+        const Pcm &got = stand_in.recorded;
+        ASSERT_GE(got.size(), frames * per_frame);
+        int inexact = 0, quiet = 0, first_inexact = -1;
+        for (int f = 0; f < frames; ++f) {
+            const bool stereo_frame = (f >= 20 && f < 50) || (f >= 51 && f < 80) ? c.other == &stereo : c.first == &stereo;
+            const bool after_switch = std::find(std::begin(switches), std::end(switches), f) != std::end(switches);
+            int worst = 0;
+            double energy = 0;
+            for (int i = 0; i < 1152; ++i) {
+                double want[2];
+                if (stereo_frame) {
+                    const double l = stereo_pcm[f * 2304 + 2 * i], r = stereo_pcm[f * 2304 + 2 * i + 1];
+                    want[0] = c.stereo ? l : (l + r) / 2;
+                    want[1] = r;
+                } else {
+                    want[0] = want[1] = mono_pcm[f * 1152 + i];
+                }
+                for (int ch = 0; ch < channels; ++ch) {
+                    const double v = got[f * per_frame + i * channels + ch];
+                    worst = std::max(worst, static_cast<int>(std::ceil(std::fabs(v - want[ch]))));
+                    energy += v * v;
+                }
+            }
+            // The first frame holds LAME's encoder delay and the last its padding: little sound.
+            if (f > 0 && f < frames - 1 && std::sqrt(energy / per_frame) < 2000)
+                ++quiet;
+            if (!after_switch && worst > 1 && inexact++ == 0)
+                first_inexact = f;
+        }
+        EXPECT_EQ(quiet, 0) << "frames without sound";
+        EXPECT_EQ(inexact, 0) << "frames unlike their source, the first at " << first_inexact;
+        size_t loud = 0;
+        for (size_t i = frames * per_frame; i < got.size(); ++i)
+            loud += got[i] != 0;
+        EXPECT_EQ(loud, 0u) << "samples after the music";
+    }
+}
+
 TEST(Mp3Refill, HalvesAlternate)
 {
     StandInAudio audio;
@@ -570,7 +648,7 @@ TEST(Mp3Length, FromXingCountOrFileSize)
     unsigned char linear[100];
     for (int i = 0; i < 100; ++i)
         linear[i] = static_cast<unsigned char>(i * 256 / 100);
-    const Bytes xing = crafted_xing_file(10000, linear);
+    const Bytes xing = crafted_xing_file(10000, linear, 1000000);
     Mp3Stream *x = create_from(xing);
     ASSERT_NE(x, nullptr);
     EXPECT_EQ(x->total_frames, 10000);
@@ -636,30 +714,55 @@ TEST(Mp3Seek, ByFrameSizeWithoutTable)
     mp3stream_destroy(s);
 }
 
-TEST(Mp3Seek, InterpolatesXingTable)
+// The table maps percent of the time to 1/256ths of the bytes, counted from the first frame;
+// between entries the bytes grow evenly with time, and past entry 99 they run on to 256.
+TEST(Mp3Seek, ReadsXingTableAsTimeToBytes)
 {
-    // Frame count 10000; the table rises by 2 per entry, then by 3 from entry 50.
+    // Frame count 10000; the table rises by 2 per entry, then by 3 from entry 50 (toc[99] = 247).
     unsigned char toc[100];
     for (int i = 0; i < 100; ++i)
         toc[i] = static_cast<unsigned char>(i < 50 ? 2 * i : 100 + 3 * (i - 50));
-    const Bytes file = crafted_xing_file(10000, toc);
-    Mp3Stream *s = create_from(file);
-    ASSERT_NE(s, nullptr);
     const int size = 1000000;
-    // mark[i] = toc[i] x 10000 / 256: mark[1] = 78, mark[2] = 156, mark[50] = 3906, mark[51] = 4023,
-    // mark[99] = 9648.
-    struct Case { int msecs; int offset; const char *why; };
+    const Bytes file = crafted_xing_file(10000, toc, size);
+    const Bytes tagged = behind_id3v2(1000, file);
+    Mp3Stream *s = create_from(file);
+    Mp3Stream *t = create_from(tagged);
+    ASSERT_NE(s, nullptr);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->first_frame, 1000);
+    struct Case { const Mp3Stream *stream; int size; int msecs; int offset; const char *why; };
     const Case cases[] = {
-        {0, 0, "time 0 is the start"},
-        {1000, 4872, "frame 38: (38 - 78) x 10000 / (156 - 78) + 10000"},
-        {100000, 494872, "frame 3846: (3846 - 3906) x 10000 / (4023 - 3906) + 500000"},
-        {9700 * 26, 1000000, "frame 9700 lies past the last mark: the file size"},
-        {9999 * 26, 1000000, "last frame"},
-        {10000 * 26, -1, "frame 10000 is past the end"},
+        {s, size, 0, 0, "time 0 is the start"},
+        {s, size, 1000, 2968, "frame 38 = 0.38 %: 0.76 / 256 of the bytes"},
+        {s, size, 100000, 300468, "frame 3846 = 38.46 %: toc[38] = 76, toc[39] = 78, so 76.92 / 256"},
+        {s, size, 130000, 390625, "frame 5000 = 50 %: toc[50] = 100, 100 / 256"},
+        {s, size, 9700 * 26, 941406, "frame 9700 = 97 %: toc[97] = 241"},
+        {s, size, 9999 * 26, 999648, "frame 9999 = 99.99 %: 247 + 0.99 x (256 - 247) = 255.91"},
+        {s, size, 10000 * 26, -1, "frame 10000 is past the end"},
+        {t, size + 1000, 0, 1000, "behind a tag, time 0 is the first frame"},
+        {t, size + 1000, 130000, 391625, "behind a tag, 50 % counts from the first frame"},
+        {s, 2 * size, 130000, 781250, "a byte count far from the file size is not trusted: 100 / 256 of it"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(mp3stream_seek_msecs(s, c.msecs, size), c.offset) << c.why;
+        EXPECT_EQ(mp3stream_seek_msecs(c.stream, c.msecs, c.size), c.offset) << c.why;
+
+    // The position after a seek reads the table backwards, so the thumb stays where it was put.
+    struct Back { const Mp3Stream *stream; int offset; int frame; const char *why; };
+    const Back backs[] = {
+        {s, 0, 0, "the start"},
+        {s, 300468, 3846, "38.46 % again"},
+        {s, 390625, 5000, "50 %"},
+        {s, 999648, 9999, "99.99 %"},
+        {t, 391625, 5000, "behind a tag"},
+        {t, 500, 0, "inside the tag"},
+    };
+    for (const Back &b : backs) {
+        Mp3Stream *stream = const_cast<Mp3Stream *>(b.stream);
+        mp3stream_set_position_bytes(stream, b.offset);
+        EXPECT_EQ(stream->frames_decoded, b.frame) << b.why;
+    }
     mp3stream_destroy(s);
+    mp3stream_destroy(t);
 }
 
 TEST(Mp3Seek, HostileTableStaysInsideTheFile)
@@ -667,7 +770,7 @@ TEST(Mp3Seek, HostileTableStaysInsideTheFile)
     unsigned char toc[100];
     for (int i = 0; i < 100; ++i)
         toc[i] = static_cast<unsigned char>(255 - 2 * i);   // falling: no real encoder writes this
-    const Bytes file = crafted_xing_file(4000000000u, toc);
+    const Bytes file = crafted_xing_file(4000000000u, toc, 4000000000u);
     Mp3Stream *s = create_from(file);
     ASSERT_NE(s, nullptr);
     for (int ms = 0; ms < 2000000000; ms += 99999937) {

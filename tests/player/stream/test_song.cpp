@@ -2,8 +2,12 @@
 // pending seek, and the layer over the real Allegro audio stream.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
+#include <string>
+#include <unordered_map>
 
 #include "player/stream/song.h"
 #include "stream_support.h"
@@ -31,6 +35,75 @@ int play_out(SongStream *song, const std::string &path, int *seek, int max_passe
             return r;
     }
     return MP3_POLL_OK;
+}
+
+// Where the sound after a seek came from, told by its content alone: each frame recorded after
+// the seek is looked up among the frames of a plain libmpg123 decode of the whole file, which the
+// layer's frames equal bit for bit once the decoder has its bit reservoir back. Silent frames could
+// be anywhere and are not looked up. The song was played from its start, so old data still
+// playing out is recorded frame n = reference frame n (silent or not); the first frame found
+// anywhere else is the new place, less the frames just before it that matched nothing (the frame
+// cut at the seam, the ones decoded without their reservoir), which came from the new place too.
+struct Landing {
+    int frame = -1;          // reference frame the sound after the seek starts at, or -1
+    bool plays_on = false;   // from there on every frame follows in order to the song's last
+};
+
+Landing find_landing(const Pcm &recorded, size_t from_frame, const Pcm &reference)
+{
+    const size_t per = SAMPLES_PER_STEREO_FRAME;
+    const auto key = [per](const int16_t *p) { return std::string(reinterpret_cast<const char *>(p), per * 2); };
+    const auto silent = [per](const int16_t *p) { return std::all_of(p, p + per, [](int16_t v) { return v == 0; }); };
+    const auto same = [per](const int16_t *a, const int16_t *b) { return std::equal(a, a + per, b); };
+    const size_t ref_frames = reference.size() / per;
+    std::unordered_map<std::string, int> where;
+    for (size_t k = 0; k < ref_frames; ++k) {
+        const int16_t *p = reference.data() + k * per;
+        if (silent(p))
+            continue;
+        const auto [it, fresh] = where.emplace(key(p), static_cast<int>(k));
+        if (!fresh)
+            it->second = -1;   // two frames alike tell nothing
+    }
+    Landing landing;
+    const size_t got_frames = recorded.size() / per;
+    int unmatched = 0;
+    for (size_t r = from_frame; r < got_frames; ++r) {
+        const int16_t *p = recorded.data() + r * per;
+        if (r < ref_frames && same(p, reference.data() + r * per)) {   // old data playing out
+            unmatched = 0;
+            continue;
+        }
+        const auto it = silent(p) ? where.end() : where.find(key(p));
+        const int k = it == where.end() ? -1 : it->second;
+        if (k < 0) {
+            ++unmatched;
+            continue;
+        }
+        landing.frame = k - unmatched;
+        size_t n = 0;
+        while (r + n < got_frames && k + n < ref_frames &&
+               same(recorded.data() + (r + n) * per, reference.data() + (k + n) * per))
+            ++n;
+        landing.plays_on = k + n == ref_frames;
+        return landing;
+    }
+    return landing;
+}
+
+double frame_secs(int frames)
+{
+    return frames * 1152 / 44100.0;
+}
+
+// The plain decode of a file, made once per file: several cases seek in the same one.
+const Pcm &reference_of(const std::string &path)
+{
+    static std::unordered_map<std::string, Pcm> made;
+    const auto it = made.find(path);
+    if (it != made.end())
+        return it->second;
+    return made[path] = reference_decode(read_file(path));
 }
 
 }  // namespace
@@ -246,4 +319,116 @@ TEST_F(SongTest, RealAllegroStreamGetsUnsignedSamples)
         wrong += static_cast<int16_t>(data[i] ^ 0x8000u) != reference[i];
     EXPECT_EQ(wrong, 0u);
     song_close(song);
+}
+
+// A seek must land where the time asked for lies, measured from the sound: the place the new sound
+// comes from in the file's own decode, against a share of the length libmpg123 decodes. In the
+// VBR file a quarter of the time holds about an eighth of the bytes, so only a reading of the Xing
+// table as time to bytes gets there. The position shown afterwards must agree with it.
+TEST_F(SongTest, SeekLandsWhereTheTimeSays)
+{
+    const std::string tagged = scratch_path("seek_vbr_tagged.mp3");
+    write_file(tagged, behind_id3v2(20000, read_file(mp3_path("seek_vbr.mp3"))));
+    struct Case { std::string path; double share; const char *why; };
+    const Case cases[] = {
+        {mp3_path("seek_cbr.mp3"), 0.25, "CBR, a quarter"},
+        {mp3_path("seek_cbr.mp3"), 0.50, "CBR, half"},
+        {mp3_path("seek_cbr.mp3"), 0.90, "CBR, nine tenths"},
+        {mp3_path("seek_vbr.mp3"), 0.25, "VBR, a quarter"},
+        {mp3_path("seek_vbr.mp3"), 0.50, "VBR, half"},
+        {mp3_path("seek_vbr.mp3"), 0.90, "VBR, nine tenths"},
+        {tagged, 0.50, "VBR behind a 20000-byte ID3v2 tag, half"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        StandInAudio audio;
+        const Bytes file = read_file(c.path);
+        const Pcm &reference = reference_of(c.path);
+        const double target = c.share * frame_secs(static_cast<int>(reference.size() / SAMPLES_PER_STEREO_FRAME));
+        SongStream *song = song_open(c.path.c_str());
+        ASSERT_NE(song, nullptr);
+        ASSERT_EQ(song_play(song, SONG_AUDIO_BYTES, 255, 128), 0);
+        int seek = SONG_NO_SEEK;
+        for (int i = 0; i < 2; ++i)
+            ASSERT_EQ(song_feed(song, c.path.c_str(), &seek), MP3_POLL_OK);
+
+        seek = mp3stream_seek_msecs(song->stream, static_cast<int>(target * 1000), static_cast<int>(file.size()));
+        ASSERT_GT(seek, 0);
+        stand_in.give_buffers = false;   // so the position is the seek's alone
+        ASSERT_EQ(song_feed(song, c.path.c_str(), &seek), MP3_POLL_OK);
+        const double shown = frame_secs(song->stream->frames_decoded);
+        stand_in.give_buffers = true;
+        const size_t mark = stand_in.recorded.size() / SAMPLES_PER_STEREO_FRAME;
+        EXPECT_EQ(play_out(song, c.path, &seek), MP3_POLL_FINISHED);
+        song_close(song);
+
+        const Landing landing = find_landing(stand_in.recorded, mark, reference);
+        ASSERT_GE(landing.frame, 0) << "no sound from a new place";
+        const double heard = frame_secs(landing.frame);
+        std::printf("[ seek ] %-40s asked %6.2f s, sound from %6.2f s (%+.2f), position shows %6.2f s (%+.2f)\n",
+                    c.why, target, heard, heard - target, shown, shown - target);
+        EXPECT_NEAR(heard, target, 0.5);
+        EXPECT_NEAR(shown, target, 0.5);
+        EXPECT_TRUE(landing.plays_on) << "the song goes on from there to its end";
+    }
+}
+
+// Once the final block has been read the stream asks for no more data; a seek then must still
+// move the sound, and the song must go on from the new place to its end. A seek to time 0
+// restarts from the first byte, so from there the sound is the file's plain decode, exactly.
+TEST_F(SongTest, SeekAfterTheFinalBlockMovesTheSound)
+{
+    enum When { FINAL_BLOCK_READ, DRAINING };
+    struct Case { const char *file; double share; When when; const char *why; };
+    const Case cases[] = {
+        {"seek_cbr.mp3", 0.0, FINAL_BLOCK_READ, "far left restarts from the first byte"},
+        {"seek_vbr.mp3", 0.0, FINAL_BLOCK_READ, "far left restarts from the first byte (VBR)"},
+        {"seek_cbr.mp3", 0.25, FINAL_BLOCK_READ, "back to a quarter"},
+        {"seek_vbr.mp3", 0.50, FINAL_BLOCK_READ, "back to half (VBR)"},
+        {"seek_cbr.mp3", -1.5, FINAL_BLOCK_READ, "ahead, 1.5 s before the end"},
+        {"seek_cbr.mp3", 0.25, DRAINING, "back to a quarter after the last frame was decoded"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        StandInAudio audio;
+        const std::string path = mp3_path(c.file);
+        const Bytes file = read_file(path);
+        const Pcm &reference = reference_of(path);
+        const double length = frame_secs(static_cast<int>(reference.size() / SAMPLES_PER_STEREO_FRAME));
+        const double target = c.share >= 0 ? c.share * length : length + c.share;
+        SongStream *song = song_open(path.c_str());
+        ASSERT_NE(song, nullptr);
+        ASSERT_EQ(song_play(song, SONG_AUDIO_BYTES, 255, 128), 0);
+        int seek = SONG_NO_SEEK;
+        const std::function<bool()> reached[] = {
+            [&] { return song->stream->last_len != -1; },
+            [&] { return song->stream->drain_count > 0; },
+        };
+        int passes = 0;
+        while (!reached[c.when]() && passes++ < 10000)
+            ASSERT_EQ(song_feed(song, path.c_str(), &seek), MP3_POLL_OK);
+        ASSERT_GT(frame_secs(song->stream->frames_decoded), length - 5) << "in the last seconds";
+
+        seek = mp3stream_seek_msecs(song->stream, static_cast<int>(target * 1000), static_cast<int>(file.size()));
+        ASSERT_GE(seek, 0);
+        if (c.share == 0) {
+            EXPECT_EQ(seek, 0);
+        }
+        const size_t mark = stand_in.recorded.size() / SAMPLES_PER_STEREO_FRAME;
+        EXPECT_EQ(play_out(song, path, &seek), MP3_POLL_FINISHED);
+        song_close(song);
+
+        const Landing landing = find_landing(stand_in.recorded, mark, reference);
+        ASSERT_GE(landing.frame, 0) << "no sound from a new place";
+        const double heard = frame_secs(landing.frame);
+        std::printf("[ late seek ] %-50s asked %6.2f s, sound from %6.2f s (%+.2f)\n", c.why, target, heard,
+                    heard - target);
+        EXPECT_NEAR(heard, target, 0.5);
+        EXPECT_TRUE(landing.plays_on) << "the song goes on from there to its end";
+        if (c.share == 0) {
+            ASSERT_GE(stand_in.recorded.size(), mark * SAMPLES_PER_STEREO_FRAME + reference.size());
+            EXPECT_TRUE(std::equal(reference.begin(), reference.end(),
+                                   stand_in.recorded.begin() + mark * SAMPLES_PER_STEREO_FRAME));
+        }
+    }
 }
