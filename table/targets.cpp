@@ -82,22 +82,13 @@ void compute_targets()
         valid_region(selected_region) && regions[selected_region].kind == CARD_KIND;
     const int code = have_selection ? regions[selected_region].code : CARD_NONE;
 
-    int f = 0;
-    for (int k = 0; k < 4; k++)
-        if (cells[k].code == CARD_NONE) {
-            f++;
-            if (have_selection)
-                target_cells[++target_cell_count] = k;
-        }
-    if (have_selection)
-        for (int k = 0; k < 4; k++) {
-            if (home_top[k] == CARD_NONE && rank_of(code) == 0)
-                target_cells[++target_cell_count] = 4 + k;
-            if (code == home_top[k] + 4) {
-                target_cells[++target_cell_count] = 4 + k;
-                break;
-            }
-        }
+    const int f = count_empty_free_cells();
+    if (have_selection) {
+        int accepting[8];
+        const int n = accepting_cells(code, accepting);
+        for (int i = 0; i < n; i++)
+            target_cells[++target_cell_count] = accepting[i];
+    }
 
     int own_position = 0;
     for (int pos = 1; pos < hover_count; pos++) {
@@ -112,18 +103,9 @@ void compute_targets()
     if (!have_selection)
         return;
 
-    // The selected card and, up its cascade, every card of the run above it that could go
-    // along: each may open targets of its own.
+    // Targets follow the hover list's order, which is the order the player sees them offered.
     int candidates[BOARD_ROWS];
-    int count = 0;
-    const CardPlace p = locate_card(code);
-    candidates[count++] = code;
-    if (p.column != 0)
-        for (int r = p.row; r > 0 && count < move_capacity && count < BOARD_ROWS; r--) {
-            if (!can_stack(board[p.column][r - 1], board[p.column][r]))
-                break;
-            candidates[count++] = board[p.column][r - 1];
-        }
+    const int count = run_candidates(code, move_capacity, candidates);
 
     for (int i = 0; i < count; i++)
         for (int pos = 1; pos < hover_count; pos++) {
