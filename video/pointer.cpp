@@ -1,7 +1,6 @@
 // video/pointer.cpp -- the software pointer.
 #include "video/pointer.h"
 
-#include "video/bg_manager.h"
 #include "video/input.h"
 #include "video/overlay.h"
 #include "video/system.h"
@@ -54,7 +53,6 @@ void show_area(int x, int y, int w, int h)
 {
     if (screen)
         blit(back_buffer, screen, x, y, x, y, w, h);
-    bg_manager_kick();   // the background thread sends it to the X server; it sleeps otherwise
 }
 
 void init_pointer()
