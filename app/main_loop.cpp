@@ -3,10 +3,12 @@
 // key and ages the edge flags.
 #include "app/main_loop.h"
 
+#include "app/next_pass.h"
 #include "dialogs/background.h"
 #include "dialogs/browser.h"
 #include "dialogs/dialog.h"
 #include "dialogs/dialog_keys.h"
+#include "dialogs/list_view.h"
 #include "gui/close_box.h"
 #include "gui/keyboard.h"
 #include "gui/menus.h"
@@ -18,6 +20,7 @@
 #include "table/screen.h"
 #include "table/start.h"
 #include "video/config.h"
+#include "video/event_wait.h"
 #include "video/pointer.h"
 
 #include <allegro.h>
@@ -67,13 +70,14 @@ bool main_loop_pass()
     if (left_pressed) {
         if (player_window_open)
             player_press();    // the player window takes all mouse input while open
-        if (!interface_left_press())
+        else if (!interface_left_press())
             board_press();     // the board gets what the interface leaves
     }
     if (right_pressed) {
         if (player_window_open)
             player_right_press();
-        reveal_card();         // the right-button view of a covered card
+        else
+            reveal_card();     // the right-button view of a covered card
     }
     if (left_held) {
         if (browser_open && browser_thumb_pressed())
@@ -111,6 +115,7 @@ bool main_loop_pass()
     if (bars_on())
         update_clock();
     handle_key();              // at most one key per pass
+    player_catch_up();         // after the keys: Esc may have closed the browser over the player
     age_buttons();             // last, so a press is seen by exactly one pass
     return !alt_x_held();
 }
@@ -118,5 +123,5 @@ bool main_loop_pass()
 void run_main_loop()
 {
     while (main_loop_pass())
-        rest(PASS_REST_MS);    // an idle game should cost almost no CPU
+        wait_for_work(ms_to_next_pass());   // asleep until input or the next deadline
 }

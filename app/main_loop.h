@@ -6,7 +6,8 @@
 
 // One pass of the loop; returns false when the loop must end.
 bool main_loop_pass();
-// Runs passes until a handler or Alt+X ends the loop, yielding the processor each pass.
+// Runs passes until a handler or Alt+X ends the loop, asleep between passes until input or
+// the next deadline (app/next_pass.h).
 void run_main_loop();
 
 // The responders the loop offers edges and keys to, each in its fixed order. Tests drive them

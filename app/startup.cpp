@@ -1,15 +1,19 @@
 // app/startup.cpp -- start-up in its fixed order, then the loop, then shutdown.
 #include "app/startup.h"
 
+#include "video/bg_manager.h"
 #include "video/config.h"
+#include "video/event_wait.h"
 #include "app/main_loop.h"
 #include "video/pointer.h"
+#include "video/quiet_timer.h"
 #include "table/screen.h"
 #include "video/system.h"
 #include "dialogs/browser.h"
 #include "table/cells.h"
 #include "game/stats.h"
 #include "gui/menu_model.h"
+#include "player/player.h"
 
 #include <allegro.h>
 #include <cstdio>
@@ -33,6 +37,10 @@ void cut_all_card_corners()
 
 int run_program()
 {
+    // Before allegro_init, which starts the library's background thread, and install_timer:
+    // ours sleep while there is nothing to do instead of waking every few milliseconds.
+    install_quiet_bg_manager();
+    install_quiet_timer();
     if (allegro_init() != 0) {
         // Without an X display the library cannot start at all; say so in one line.
         printf("tresselin: no X display (DISPLAY is not set or unreachable); run it under "
@@ -42,11 +50,16 @@ int run_program()
     remember_start_dir();
     read_config();
     load_stats();
+    // Without its folder and skin the player cannot be shown: not offered, and no sound.
+    if (mplayer == 1 && !player_files_present())
+        mplayer = 0;
+    reset_player_state();
 
     if (!init_system()) {
         allegro_exit();
         return 0;
     }
+    install_input_wakers();    // the mouse and keyboard are in: their input wakes the loop
     if (!create_work_bitmaps()) {
         allegro_exit();
         return 0;
@@ -69,8 +82,11 @@ int run_program()
 
     run_main_loop();
 
+    reset_player_state();      // the song's audio stream goes before the sound system
+    player_release_window();
     unload_resources();
     destroy_work_bitmaps();
     allegro_exit();
+    save_config();             // the library's last write went to the work copy: now in place
     return 0;
 }

@@ -8,6 +8,9 @@
 #include "video/system.h"
 #include "dialogs/browser.h"
 #include "dialogs/confirm.h"
+#include "dialogs/list_view.h"
+#include "dialogs/options.h"
+#include "dialogs/statistics.h"
 #include "dialogs/select_game.h"
 #include "game/board.h"
 #include "gui/modal.h"
@@ -141,8 +144,7 @@ void show_dialog_window()
     if (!dialog_is_open() || !dialog_image)
         return;
     const Region &win = regions[dialog_window];
-    blit(pointer_under, back_buffer, 0, 0, pointer_x, pointer_y, pointer_w, pointer_h);
-    blit(back_buffer, dialog_under, win.x, win.y, 0, 0, win.w, win.h);
+    save_without_pointer(dialog_under, 0, 0, win.x, win.y, win.w, win.h);
     put_with_pointer(dialog_image, 0, 0, win.x, win.y, win.w, win.h);
 }
 
@@ -151,6 +153,9 @@ void close_dialog_window()
     if (!dialog_is_open())
         return;
     // Options saves its settings and the file browser remembers its folder here, first.
+    browser_closing();
+    if (dialog_kind == DIALOG_OPTIONS)
+        options_closing();
     const bool music_browser = browser_open == 1 && browser_mode == 1;
     if (music_browser) {
         player_window_open = 1;   // the player window under the browser takes input again
@@ -191,12 +196,12 @@ void drag_dialog_window(int &x, int &y, int w, int h, BITMAP *image, BITMAP *und
 
     // The pointer is drawn by this step while the per-pass redraw rests: take the old one off
     // first, or the part of it outside the window would stay behind on the table.
-    blit(pointer_under, back_buffer, 0, 0, pointer_prev_x, pointer_prev_y, pointer_w, pointer_h);
-    blit(under, back_buffer, 0, 0, ox, oy, w, h);
-    blit(back_buffer, under, nx, ny, 0, 0, w, h);
-    blit(image, back_buffer, 0, 0, nx, ny, w, h);
-    blit(back_buffer, pointer_under, pointer_x, pointer_y, 0, 0, pointer_w, pointer_h);
-    masked_blit(pointer_sprite, back_buffer, 0, 0, pointer_x, pointer_y, pointer_w, pointer_h);
+    {
+        PointerGuard guard(pointer_prev_x, pointer_prev_y);
+        blit(under, back_buffer, 0, 0, ox, oy, w, h);
+        blit(back_buffer, under, nx, ny, 0, 0, w, h);
+        blit(image, back_buffer, 0, 0, nx, ny, w, h);
+    }
 
     // One copy covering both window places and both pointer places.
     const int x1 = std::min({ox, nx, pointer_prev_x, pointer_x});
@@ -247,6 +252,10 @@ void dialog_press()
         }
         // Scroll arrows, thumbs and list rows take their presses in the list views.
     }
+    if (browser_open == 1)
+        browser_press();
+    if (dialog_kind == DIALOG_OPTIONS)
+        options_press();   // its rows are hot areas, held until the release
     const int win = dialog_window;
     if (!pointer_inside(win))
         return;
@@ -265,6 +274,12 @@ void dialog_release()
     // rebuilt the region table) before the next one runs.
     // The file browser's buttons and lists, the Options rows and the Statistics Ok button are
     // released here first, in that order, by their own dialogs.
+    if (dialog_is_open() && browser_open == 1)
+        browser_release();
+    if (dialog_is_open() && dialog_kind == DIALOG_OPTIONS)
+        options_release();
+    if (dialog_is_open() && dialog_kind == DIALOG_STATISTICS)
+        statistics_release();
     if (dialog_is_open() && dialog_kind == DIALOG_SELECT_GAME)
         select_game_release();
     if (dialog_is_open() && dialog_kind == DIALOG_CONFIRM)
@@ -287,5 +302,8 @@ void drag_open_dialog()
     if (!dialog_is_open())
         return;
     Region &win = regions[dialog_window];
+    const int old_y = win.y;
     drag_dialog_window(win.x, win.y, win.w, win.h, dialog_image, dialog_under);
+    if (browser_open == 1)
+        move_list_tracks(win.y - old_y);   // the thumbs' limits go with the window
 }

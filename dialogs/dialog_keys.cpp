@@ -2,6 +2,7 @@
 #include "dialogs/dialog_keys.h"
 
 #include "dialogs/dialog.h"
+#include "dialogs/options.h"
 #include "dialogs/select_game.h"
 #include "game/board.h"
 #include "table/start.h"
@@ -38,5 +39,6 @@ void dialog_key(int k)
         dismiss_dialog();
     if (dialog_kind == DIALOG_SELECT_GAME)
         select_game_key(k);
-    // The Options speed field takes its digits in the Options dialog.
+    if (dialog_kind == DIALOG_OPTIONS)
+        options_key(k);   // the speed field
 }

@@ -9,6 +9,9 @@
 #include "dialogs/browser.h"
 #include "dialogs/confirm.h"
 #include "dialogs/dialog.h"
+#include "dialogs/info_windows.h"
+#include "dialogs/options.h"
+#include "dialogs/statistics.h"
 #include "table/start.h"
 #include "dialogs/select_game.h"
 #include "game/board.h"
@@ -91,16 +94,22 @@ void run_dialog_requests()
         else
             new_random_game();
     }
-    // Statistics and Options: their dialogs are not part of this build; the requests go.
-    take(MENU_GAME, REQ_STATISTICS);
-    take(MENU_GAME, REQ_OPTIONS);
+    // Each window opens only while none is: a later one in this list finds the first open and
+    // is dropped, as a second window cannot be laid over the first.
+    if (take(MENU_GAME, REQ_STATISTICS))
+        open_statistics();
+    if (take(MENU_GAME, REQ_OPTIONS))
+        open_options();
     // There is no undo.
     take(MENU_GAME, REQ_UNDO);
-    // Help, Credits, About Tresselin, About Author: not part of this build either.
-    take(MENU_HELP, REQ_HELP);
-    take(MENU_HELP, REQ_CREDITS);
-    take(MENU_HELP, REQ_ABOUT);
-    take(MENU_HELP, REQ_ABOUT_AUTHOR);
+    if (take(MENU_HELP, REQ_HELP))
+        open_help();
+    if (take(MENU_HELP, REQ_CREDITS))
+        open_credits();
+    if (take(MENU_HELP, REQ_ABOUT))
+        open_about();
+    if (take(MENU_HELP, REQ_ABOUT_AUTHOR))
+        open_about_author();
     if (take(MENU_EXTRAS, 0)) {
         if (color_class == 2 && background == 1) {
             browser_request = 1;

@@ -5,7 +5,9 @@
 #include "platform/dos_fs.h"
 #include "video/config.h"
 
+#include <algorithm>
 #include <allegro.h>
+#include <climits>
 #include <cstdio>
 
 GameStats game_stats = {1, 0, 0, 0, 0, 0, RESULT_NONE};
@@ -38,15 +40,23 @@ bool read_record(PACKFILE *f, GameStats &out)
     return true;
 }
 
+// A record read from disk may hold anything: counts stop at the largest number a field holds
+// instead of wrapping round to a negative one.
+int plus_one(int n)
+{
+    return n < INT_MAX ? n + 1 : n;
+}
+
 void count_loss()
 {
     GameStats &s = game_stats;
     s.finished = 1;
-    if (s.last_result == 1)
+    // A positive streak with another last result is a damaged record; a loss ends it all the same.
+    if (s.last_result == 1 || s.streak > 0)
         s.streak = -1;
     else
-        s.streak -= 1;
-    s.losses += 1;
+        s.streak = -plus_one(-std::max(s.streak, -INT_MAX));
+    s.losses = plus_one(s.losses);
     s.last_result = 0;
     if (s.best_loss_streak < -s.streak)
         s.best_loss_streak = -s.streak;
@@ -109,12 +119,12 @@ void record_result()
         count_loss();
         session_lost += 1;
     } else {
-        if (s.last_result == 1 || s.last_result == RESULT_NONE)
-            s.streak += 1;
+        if ((s.last_result == 1 || s.last_result == RESULT_NONE) && s.streak >= 0)
+            s.streak = plus_one(s.streak);
         else
             s.streak = 1;
         s.last_result = 1;
-        s.wins += 1;
+        s.wins = plus_one(s.wins);
         session_won += 1;
         if (s.best_win_streak < s.streak)
             s.best_win_streak = s.streak;

@@ -52,6 +52,7 @@ void start_game(int kind, int number)
         break;
     case START_FACE_DOWN:
         special_deal = 2;
+        game_number = FACE_DOWN_DEAL;   // the label and Restart go by the number last dealt
         deal_alrand(FACE_DOWN_DEAL);
         break;
     default:

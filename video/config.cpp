@@ -2,7 +2,13 @@
 #include "video/config.h"
 
 #include <allegro.h>
+#include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
 
 int fullscreen = 0;
 int status_bar = 0;
@@ -20,18 +26,207 @@ int custom_w = 648;
 int custom_h = 520;
 char start_dir[PATH_SIZE] = "";
 
+namespace {
+
+// The library rewrites its file in place, so a run killed while it writes would leave a cut
+// config.txt. It is therefore pointed at a work copy beside the file; save_config renames
+// that copy over config.txt once the library has written it whole.
+char config_path[PATH_SIZE] = "config.txt";
+char work_path[PATH_SIZE] = "config.txt.tmp";
+bool config_selected = false;
+
+// A settings file is a few hundred bytes; anything past this is not one to read or to replace.
+constexpr size_t CONFIG_MAX_BYTES = 1 << 20;
+
+bool read_whole(const char *path, std::string &out)
+{
+    FILE *f = fopen(path, "rb");
+    if (!f)
+        return false;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0 && out.size() <= CONFIG_MAX_BYTES)
+        out.append(buf, n);
+    if (out.size() > CONFIG_MAX_BYTES) {
+        fclose(f);
+        out.clear();
+        return false;
+    }
+    const bool ok = !ferror(f);
+    fclose(f);
+    return ok;
+}
+
+bool write_whole(const char *path, const std::string &data)
+{
+    FILE *f = fopen(path, "wb");
+    if (!f)
+        return false;
+    bool ok = fwrite(data.data(), 1, data.size(), f) == data.size();
+    ok = fclose(f) == 0 && ok;
+    return ok;
+}
+
+// Data on disk before the rename: a crash of the machine must not leave a renamed empty file.
+bool sync_file(const char *path)
+{
+    const int fd = open(path, O_RDONLY);
+    if (fd < 0)
+        return false;
+    const bool ok = fsync(fd) == 0;
+    close(fd);
+    return ok;
+}
+
+// The library reads the file as UTF-8, and a sequence of five or more bytes (a lead byte of
+// 0xf8 or above) sends its parser round in circles for ever: a damaged config.txt would hang
+// the start. Every byte that does not belong to a well-formed character, and every NUL,
+// becomes '?' before the library sees it.
+void make_text(std::string &s)
+{
+    const size_t n = s.size();
+    size_t i = 0;
+    while (i < n) {
+        const unsigned char c = (unsigned char)s[i];
+        int more = -1;
+        if (c >= 0x01 && c < 0x80)
+            more = 0;
+        else if (c >= 0xc2 && c <= 0xdf)
+            more = 1;
+        else if (c >= 0xe0 && c <= 0xef)
+            more = 2;
+        else if (c >= 0xf0 && c <= 0xf4)
+            more = 3;
+        bool whole = more >= 0 && i + more < n;
+        for (int k = 1; whole && k <= more; k++)
+            whole = ((unsigned char)s[i + k] & 0xc0) == 0x80;
+        if (!whole) {
+            s[i++] = '?';
+            continue;
+        }
+        i += more + 1;
+    }
+    // Its line reader also writes a byte past its buffer when a character of more than one
+    // byte ends at the buffer's end (256 bytes, then doubling): long lines keep to ASCII. No
+    // line the game writes comes near that length.
+    size_t start = 0;
+    while (start < n) {
+        size_t end = s.find('\n', start);
+        if (end == std::string::npos)
+            end = n;
+        if (end - start >= 250)
+            for (size_t k = start; k < end; k++)
+                if ((unsigned char)s[k] >= 0x80)
+                    s[k] = '?';
+        start = end + 1;
+    }
+}
+
+// The library adds a missing key at the end of its section, which it finds by walking to the
+// next blank line: a section followed straight by the next header would get the key in the
+// wrong section, and the setting would be lost. Every header gets a blank line before it.
+void space_sections(std::string &s)
+{
+    std::string out;
+    out.reserve(s.size() + 64);
+    bool blank_before = true;   // the first line needs none
+    size_t i = 0;
+    while (i < s.size()) {
+        size_t end = s.find('\n', i);
+        end = end == std::string::npos ? s.size() : end + 1;
+        const size_t first = s.find_first_not_of(" \t\r", i);
+        const bool blank = first == std::string::npos || first >= end || s[first] == '\n';
+        if (!blank && s[first] == '[' && !blank_before)
+            out += '\n';
+        out.append(s, i, end - i);
+        blank_before = blank;
+        i = end;
+    }
+    s.swap(out);
+}
+
+void save_config_at_exit()
+{
+    save_config();
+}
+
+// Paths fixed now, so a later change of folder cannot send the file elsewhere.
+void select_config()
+{
+    char here[PATH_SIZE];
+    if (!current_dir(here, sizeof here) ||
+        !join_path(config_path, sizeof config_path, here, "config.txt") ||
+        !join_path(work_path, sizeof work_path, here, "config.txt.tmp")) {
+        snprintf(config_path, sizeof config_path, "%s", "config.txt");
+        snprintf(work_path, sizeof work_path, "%s", "config.txt.tmp");
+    }
+    // A work copy left by a run that was killed is stale, whole or not: config.txt is the truth.
+    remove(work_path);
+    std::string text;
+    const bool missing = access(config_path, F_OK) != 0;
+    const bool read = !missing && read_whole(config_path, text);
+    make_text(text);
+    space_sections(text);
+    if (!missing && (!read || !write_whole(work_path, text))) {
+        // A file we cannot read must not be replaced by defaults, and without room or right to
+        // write here nothing can be saved: the settings read are used, unsaved.
+        remove(work_path);
+        set_config_data(text.data(), (int)text.size());
+        config_selected = false;
+        return;
+    }
+    set_config_file(work_path);
+    // Read now; the library writes the copy again only when a setting changed.
+    remove(work_path);
+    config_selected = true;
+    static bool hooked = false;
+    if (!hooked) {
+        // The library also writes at its shutdown, from allegro_exit or its own exit handler;
+        // this runs after the first and, as it was registered later, before the second.
+        hooked = atexit(save_config_at_exit) == 0;
+    }
+}
+
+} // namespace
+
+int read_config_int(const char *section, const char *key, int def)
+{
+    // The library's own reader makes "abc" a 0 and wraps what does not fit 32 bits; a value
+    // that is not one whole number in range counts as missing. Bases as the library reads them.
+    const char *text = get_config_string(section, key, nullptr);
+    if (!text)
+        return def;
+    errno = 0;
+    char *end = nullptr;
+    const long long v = strtoll(text, &end, 0);
+    if (end == text || errno == ERANGE || v < INT_MIN || v > INT_MAX)
+        return def;
+    while (*end == ' ' || *end == '\t' || *end == '\r')
+        end++;
+    return *end == '\0' ? (int)v : def;
+}
+
+void save_config()
+{
+    flush_config_file();
+    if (!config_selected || access(work_path, F_OK) != 0)
+        return;   // nothing changed since the last save, or a file chosen by someone else
+    if (!sync_file(work_path) || rename(work_path, config_path) != 0)
+        remove(work_path);   // config.txt keeps its last whole version
+}
+
 void read_config()
 {
-    set_config_file("config.txt");
-    fullscreen = get_config_int("tresselin", "fullscreen", 0);
-    status_bar = get_config_int("tresselin", "status_bar", 0);
-    color = get_config_int("tresselin", "color", 8);
-    mplayer = get_config_int("tresselin", "mplayer", 0);
-    background = get_config_int("tresselin", "background", 0);
-    ms_deal = get_config_int("settings", "ms_deal", 1);
-    alrand_deal = get_config_int("settings", "alrand_deal", 0);
-    animation = get_config_int("settings", "animation", 1);
-    animation_speed = get_config_int("settings", "animation_speed", 20);
+    select_config();
+    fullscreen = read_config_int("tresselin", "fullscreen", 0);
+    status_bar = read_config_int("tresselin", "status_bar", 0);
+    color = read_config_int("tresselin", "color", 8);
+    mplayer = read_config_int("tresselin", "mplayer", 0);
+    background = read_config_int("tresselin", "background", 0);
+    ms_deal = read_config_int("settings", "ms_deal", 1);
+    alrand_deal = read_config_int("settings", "alrand_deal", 0);
+    animation = read_config_int("settings", "animation", 1);
+    animation_speed = read_config_int("settings", "animation_speed", 20);
     // A name that does not fit is refused rather than cut: a cut name would open the wrong
     // picture or none, and the default is known to exist.
     const char *name = get_config_string("tresselin", "bg", "blue_angle_swirl.jpg");
@@ -39,10 +234,10 @@ void read_config()
     const int n = snprintf(tmp, sizeof tmp, "%s", name ? name : "");
     snprintf(bg, sizeof bg, "%s", (n > 0 && n < BG_NAME_SIZE) ? tmp : "blue_angle_swirl.jpg");
     // "tresselni" is spelt as existing config.txt files spell it; keep it letter for letter.
-    custom_driver = get_config_int("tresselni", "custom_driver", 0);
-    custom_w = get_config_int("tresselni", "custom_w", 648);
-    custom_h = get_config_int("tresselni", "custom_h", 520);
-    custom_driver_name = get_config_int("tresselin", "custom_driver_name", 2);
+    custom_driver = read_config_int("tresselni", "custom_driver", 0);
+    custom_w = read_config_int("tresselni", "custom_w", 648);
+    custom_h = read_config_int("tresselni", "custom_h", 520);
+    custom_driver_name = read_config_int("tresselin", "custom_driver_name", 2);
 }
 
 bool bars_on()

@@ -1,6 +1,6 @@
 // video/config.h -- the settings read from config.txt once at start-up. Dialogs that change a
-// setting write it back with set_config_int/set_config_string; the library saves the file
-// when it shuts down.
+// setting write it back with set_config_int/set_config_string and save_config; whatever is
+// left unsaved is saved when the program ends.
 #pragma once
 #include "platform/dos_fs.h"
 
@@ -25,5 +25,10 @@ extern char start_dir[PATH_SIZE];     // working directory at start-up; relative
 // Selects config.txt in the current directory and reads every key in the documented order.
 // Values are taken as they stand; the code that uses a value guards its own range.
 void read_config();
+// An integer key: def when the key is missing or its value is not one whole number that fits.
+int read_config_int(const char *section, const char *key, int def);
+// Puts the changed settings into config.txt whole: the library writes a work copy, which then
+// replaces the file in one rename. Also run at exit. Does nothing when no setting changed.
+void save_config();
 // True when the title bar, status bar and clock are drawn.
 bool bars_on();

@@ -1,6 +1,7 @@
 // video/input.cpp -- see the header.
 #include "video/input.h"
 
+#include "video/event_wait.h"
 #include "video/pointer.h"
 
 #include <allegro.h>
@@ -14,7 +15,8 @@ void (*music_service)() = nullptr;
 
 void sample_buttons()
 {
-    const int b = mouse_b;
+    // A button that went down and up again while the loop slept is down for this pass.
+    const int b = mouse_b | take_button_downs();
     if ((b & 1) && left_armed == 1)
         left_held = left_pressed = 1;
     if ((b & 2) && right_armed == 1)
@@ -23,7 +25,8 @@ void sample_buttons()
 
 void age_buttons()
 {
-    const int b = mouse_b;
+    // A button that came up since the last pass is up, even if it went down again since.
+    const int b = mouse_b & ~take_button_ups();
     if (left_released == 1)
         left_released = 0;
     if (left_pressed == 1) {

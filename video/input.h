@@ -22,8 +22,5 @@ extern void (*music_service)();
 // and the pointer keeps following the mouse during long moves.
 void periodic_update();
 
-// Each pass gives the processor away this long: 200 passes a second still see the shortest
-// click a hand makes (about 30 ms) while an idle game costs next to nothing.
-constexpr int PASS_REST_MS = 5;
 // Minimum length of an animation frame: slides stay visible on fast machines.
 constexpr int FRAME_MIN_MS = 10;

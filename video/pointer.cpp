@@ -1,6 +1,7 @@
 // video/pointer.cpp -- the software pointer.
 #include "video/pointer.h"
 
+#include "video/bg_manager.h"
 #include "video/input.h"
 #include "video/overlay.h"
 #include "video/system.h"
@@ -53,6 +54,7 @@ void show_area(int x, int y, int w, int h)
 {
     if (screen)
         blit(back_buffer, screen, x, y, x, y, w, h);
+    bg_manager_kick();   // the background thread sends it to the X server; it sleeps otherwise
 }
 
 void init_pointer()
@@ -100,8 +102,10 @@ void init_pointer()
         set_mouse_sprite_focus(0, 0);
     const int cx = gfx_driver ? SCREEN_W / 2 : 0;
     const int cy = gfx_driver ? SCREEN_H / 2 : 0;
-    if (mouse_driver)
+    if (mouse_driver) {
         position_mouse(cx, cy);
+        bg_manager_kick();   // the X pointer moves now, not after the first screen is composed
+    }
     mouse_pos_x = pointer_x = pointer_prev_x = cx;
     mouse_pos_y = pointer_y = pointer_prev_y = cy;
 }

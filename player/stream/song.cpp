@@ -17,6 +17,16 @@ int read_block(PACKFILE *file, unsigned char *dest, int room)
     return got > 0 ? static_cast<int>(got) : 0;
 }
 
+// Bytes of an ID3v2 tag (header, body and footer) at the start of a block, or 0 for none.
+int id3v2_bytes(const unsigned char *h, int n)
+{
+    if (n < 10 || h[0] != 'I' || h[1] != 'D' || h[2] != '3' || h[3] == 0xff || h[4] == 0xff ||
+        ((h[6] | h[7] | h[8] | h[9]) & 0x80) != 0)
+        return 0;
+    const int body = h[6] << 21 | h[7] << 14 | h[8] << 7 | h[9];   // 7 bits a byte
+    return 10 + body + ((h[5] & 0x10) != 0 ? 10 : 0);
+}
+
 }  // namespace
 
 SongStream *song_open(const char *path)
@@ -34,11 +44,23 @@ SongStream *song_open(const char *path)
     // Static: 32 KB is too much for the stack of a handler deep in the GUI, and the layer runs on
     // one thread. The stream copies what it keeps.
     static unsigned char block[SONG_BLOCK_SIZE];
-    const int got = read_block(song->file, block, SONG_BLOCK_SIZE);
+    int got = read_block(song->file, block, SONG_BLOCK_SIZE);
+    // A tag of pictures can fill the first block and more, and the stream starts only on
+    // music: step over a tag that leaves the block without a few frames.
+    const int tag = id3v2_bytes(block, got);
+    if (tag > 0 && tag + 4096 > got) {
+        pack_fclose(song->file);
+        song->file = pack_fopen(path, "r");
+        got = song->file && pack_fseek(song->file, tag) == 0
+                  ? read_block(song->file, block, SONG_BLOCK_SIZE)
+                  : 0;
+        song->data_start = tag;
+    }
     if (got > 0)
         song->stream = mp3stream_create(block, got, got < SONG_BLOCK_SIZE);
     if (!song->stream) {
-        pack_fclose(song->file);
+        if (song->file)
+            pack_fclose(song->file);
         delete song;
         return nullptr;
     }
@@ -107,7 +129,7 @@ SongLength song_probe_length(const char *path, int file_size)
     SongStream *song = song_open(path);
     if (!song)
         return length;
-    const int s = mp3stream_get_length_secs(song->stream, file_size);
+    const int s = mp3stream_get_length_secs(song->stream, file_size - song->data_start);
     length.minutes = s / 60;
     length.seconds = s % 60;
     song_close(song);

@@ -17,6 +17,7 @@ constexpr int SONG_NO_SEEK = -1;          // pending seek: empty
 struct SongStream {
     PACKFILE *file;      // open for reading, positioned after the data handed over so far
     Mp3Stream *stream;   // owned
+    int data_start;      // bytes of a long ID3v2 tag stepped over at the start, else 0
 };
 
 struct SongLength {

@@ -327,18 +327,19 @@ TEST_F(GameTable, StartGameDealsAndLaysOut)
         int kind;
         int special_after;
         const char *first_row;
+        int number_after;   // game_number holds the number last dealt
     };
     const Case cases[] = {
-        {START_DESCENDING_COLUMNS, 1, "KS QC TD 8H 6S 5D 3S 2D"},
-        {START_DESCENDING_ROWS, 1, "KS KH KD KC QS QH QD QC"},
-        {START_FACE_DOWN, 2, "QD 9D TC 5C 6C 7H 7S KS"},
+        {START_DESCENDING_COLUMNS, 1, "KS QC TD 8H 6S 5D 3S 2D", 617},   // a layout, no deal
+        {START_DESCENDING_ROWS, 1, "KS KH KD KC QS QH QD QC", 617},
+        {START_FACE_DOWN, 2, "QD 9D TC 5C 6C 7H 7S KS", FACE_DOWN_DEAL},   // Alrand 10897 dealt
     };
     for (const Case &c : cases) {
         start_game(c.kind, 0);
         EXPECT_EQ(special_deal, c.special_after);
         EXPECT_EQ(row_text(0, 1, 8), c.first_row);
         EXPECT_EQ(consistency_problem(), "");
-        EXPECT_EQ(game_number, 617) << "a layout is not a numbered deal";
+        EXPECT_EQ(game_number, c.number_after) << c.first_row;
     }
     special_deal = 0;
     status_bar = 0;

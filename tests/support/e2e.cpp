@@ -184,6 +184,8 @@ bool GameRun::find_drawing_area()
 
 int GameRun::wait_exit(double seconds)
 {
+    if (pid_ <= 0)
+        return -1;   // nothing running; kill(-1) below would reach every process of the user
     const int steps = (int)(seconds * 20);
     for (int i = 0; i < steps; i++) {
         int status;

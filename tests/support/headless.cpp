@@ -2,6 +2,7 @@
 #include "support/headless.h"
 
 #include "video/config.h"
+#include "video/event_wait.h"
 #include "app/main_loop.h"
 #include "video/pointer.h"
 #include "video/system.h"
@@ -60,6 +61,8 @@ void headless_setup(int depth)
     left_pressed = left_held = left_released = 0;
     right_pressed = right_held = right_released = 0;
     left_armed = right_armed = 1;
+    take_button_downs();   // no click latched by an earlier test
+    take_button_ups();
     quit_requested = hover_refresh = 0;
     pointer_visible = 1;
     pointer_mode = POINTER_ARROW;

@@ -1,0 +1,14 @@
+// app/next_pass.h -- when the loop must run its next pass. At once while something waits to
+// be seen (an edge flag, a key, a request a handler raised); otherwise at the next moment
+// something on the screen or in the speakers changes by itself (the clock's minute, the date
+// tip's seconds, the music feed); otherwise only when input arrives.
+#pragma once
+
+// The music stream is fed every pass; this many milliseconds between passes keep it fed with
+// room to spare (the library mixes on the same beat).
+constexpr long long MUSIC_FEED_MS = 10;
+// Woken this long after the wall clock turns, so the time read then is already the new one.
+constexpr long long CLOCK_TURN_MARGIN_MS = 2;
+
+// Milliseconds until the next pass is due, 0 for at once, WAIT_NO_DEADLINE for input only.
+long long ms_to_next_pass();

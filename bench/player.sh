@@ -1,0 +1,103 @@
+#!/bin/sh
+# Builds SONGBAY's benchmark without sanitizers and prints:
+#   1. one player_update while a song plays and nothing changes (headless);
+#   2. the sound device's underruns during the longest animated run (headless, about two
+#      minutes of animation at speed 1);
+#   3. the processor time the whole program spends playing a 3-minute 128 kbit/s song through
+#      ALSA's file sink with its window closed and the table idle, against `mpg123 -o alsa`
+#      playing the same file to the same sink. The file sink takes sound faster than real
+#      time, so the song plays out in well under three minutes.
+# Usage: bench/player.sh [build folder]
+# Needs Xvfb, xdotool, x11-utils, sox, lame and mpg123 (tools/deps.sh --test).
+set -e
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+BUILD=${1:-$ROOT/build-bench}
+cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DTRESSELIN_SANITIZE=OFF \
+      -DTRESSELIN_TESTS=OFF >/dev/null
+cmake --build "$BUILD" -j2 --target player_bench tresselin >/dev/null
+BENCH=$BUILD/bench/player_bench
+GAME=$BUILD/game
+
+WORK=$(mktemp -d /tmp/tresselin-player-bench-XXXXXX)
+XVFB=
+GAME_PID=
+cleanup() {
+    [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null
+    [ -n "$XVFB" ] && kill "$XVFB" 2>/dev/null
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+# Something like music: a sweep over pink noise, so every frame has work in it.
+SONG=$WORK/song.mp3
+sox -q -R -n -r 44100 -c 2 -b 16 "$WORK/song.wav" synth 180 sine 300-3000 pinknoise vol 0.4
+lame --quiet -b 128 "$WORK/song.wav" "$SONG"
+rm "$WORK/song.wav"
+
+"$BENCH" update "$GAME" "$SONG"
+"$BENCH" run "$GAME" "$SONG"
+
+# A start folder whose playlist holds the song, with the sound going to a file.
+RUN=$WORK/run
+mkdir -p "$RUN"
+cp -r "$GAME/bg" "$GAME/mplayer" "$RUN/"
+cp "$GAME/config.txt" "$RUN/config.txt"
+CAPTURE=$RUN/capture.raw
+printf '\n[sound]\ndigi_card = ALSA\nalsa_device = file:'"'%s'"',raw\nsound_freq = 44100\nsound_bits = 16\nsound_stereo = 1\n' \
+    "$CAPTURE" >>"$RUN/config.txt"
+"$BENCH" playlist "$RUN" "$SONG"
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" >/dev/null 2>&1 &
+XVFB=$!
+i=0
+while [ ! -s "$WORK/display" ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
+export DISPLAY=:$(head -n 1 "$WORK/display")
+
+(cd "$RUN" && exec "$GAME/tresselin" >"$WORK/game.log" 2>&1) &
+GAME_PID=$!
+i=0
+while ! xwininfo -root -tree 2>/dev/null | grep -q '800x600+0+0'; do
+    sleep 0.1; i=$((i + 1))
+    [ $i -lt 100 ] || { echo "player.sh: the game window never appeared"; cat "$WORK/game.log"; exit 1; }
+done
+sleep 1
+
+click() {
+    xdotool mousemove "$1" "$2"; sleep 0.1
+    xdotool mousedown 1; sleep 0.08; xdotool mouseup 1; sleep 0.3
+}
+cpu_ticks() {   # the whole process, then its main thread alone
+    awk '{printf "%d ", $14 + $15}' "/proc/$GAME_PID/stat"
+    awk '{print $14 + $15}' "/proc/$GAME_PID/task/$GAME_PID/stat"
+}
+size_of() {
+    if [ -f "$CAPTURE" ]; then wc -c <"$CAPTURE"; else echo 0; fi
+}
+
+xdotool mousemove 60 560; sleep 0.2
+xdotool keydown F9; sleep 0.08; xdotool keyup F9; sleep 1   # the window, with its list
+start_ticks=$(cpu_ticks)
+start_size=$(size_of)
+click 292 204   # play
+click 590 59    # close: the window goes, the music stays
+want=$((start_size + 180 * 44100 * 4))
+i=0
+while [ "$(size_of)" -lt "$want" ]; do
+    sleep 0.2; i=$((i + 1))
+    [ $i -lt 3000 ] || { echo "player.sh: the song never played out"; exit 1; }
+done
+end_ticks=$(cpu_ticks)
+hz=$(getconf CLK_TCK)
+seconds() {   # field $1 of the two samples, as processor seconds
+    echo "$start_ticks $end_ticks" | awk -v f="$1" -v hz="$hz" '{printf "%.2f", ($(f + 2) - $f) / hz}'
+}
+game_cpu=$(seconds 1)
+main_cpu=$(seconds 2)
+kill "$GAME_PID"; wait "$GAME_PID" 2>/dev/null || true
+GAME_PID=
+
+mpg_cpu=$("$BENCH" cpu mpg123 -q -o alsa -a "file:'$WORK/mpg123.raw',raw" "$SONG" 2>/dev/null | tail -n 1)
+ratio=$(awk -v a="$game_cpu" -v b="$mpg_cpu" 'BEGIN {printf "%.2f", (b > 0 ? a / b : 0)}')
+echo "3-minute song through the ALSA file sink, window closed, table idle: the game ${game_cpu} s" \
+     "of processor time (${main_cpu} s in the main loop, the rest in the library's background" \
+     "thread: X11 and the sound mixer), mpg123 -o alsa ${mpg_cpu} s (ratio ${ratio})"

@@ -1,0 +1,22 @@
+// fuzz/fuzz_playlist.cpp -- libFuzzer entry for playlist.als; built and run by
+// tools/fuzz_inputs.sh playlist. The harness is the one the regression test replays.
+#include <cstddef>
+#include <cstdint>
+
+#include "fuzz/fuzz_support.h"
+#include "robust/input_harness.h"
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    fuzz_start("playlist");
+    if (!robust_screen_setup())
+        abort();   // data.dat belongs beside the fuzzer: the script puts it there
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (!run_playlist_input(data, size))
+        __builtin_trap();   // a broken promise is a finding like a crash
+    return 0;
+}

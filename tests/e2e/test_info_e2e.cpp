@@ -1,0 +1,240 @@
+// The information windows and the table feedback in the real window: Statistics opened from
+// the Game menu and closed with Ok, the Animation switch and a typed speed of Options found in
+// config.txt, and the right button holding a covered card in view, then the table as before.
+#include "support/e2e.h"
+
+#include "game/board.h"
+
+#include <allegro.h>
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int GAME_TITLE_X = 32, TITLE_Y = 36;   // the Game title with the bars on
+constexpr int ASIDE_X = 20, ASIDE_Y = 300;       // a resting place away from every card
+constexpr int CASCADE_LEFT = 80, CASCADE_TOP = 160;   // the shipped layout's first cascade
+
+std::string read_text(const std::string &path)
+{
+    std::ifstream in(path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+std::string shipped_config() { return read_text(GAME_DIR "/config.txt"); }
+
+// The value of a key of config.txt in the run's folder, "" when it is not there.
+std::string config_value(const GameRun &run, const char *section, const char *key)
+{
+    std::istringstream in(read_text(run.folder() + "/config.txt"));
+    std::string line, current;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line[0] == '[') {
+            current = line.substr(1, line.find(']') - 1);
+            continue;
+        }
+        const size_t eq = line.find('=');
+        if (current != section || eq == std::string::npos)
+            continue;
+        std::string k = line.substr(0, eq), v = line.substr(eq + 1);
+        k.erase(k.find_last_not_of(' ') + 1);
+        v.erase(0, v.find_first_not_of(' '));
+        if (k == key)
+            return v;
+    }
+    return "";
+}
+
+// Takes screenshots until the condition holds; false when it never did within the time.
+bool wait_until(GameRun &run, const std::function<bool()> &condition, int ms = 5000)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end) {
+        if (run.shoot() && condition())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+bool wait_for_file(const std::function<bool()> &condition, int ms = 5000)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end) {
+        if (condition())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+struct Area {
+    int x, y, w, h;
+    std::vector<Rgb> px;
+};
+
+Area grab(const GameRun &run, int x, int y, int w, int h)
+{
+    Area a{x, y, w, h, {}};
+    for (int yy = y; yy < y + h; yy++)
+        for (int xx = x; xx < x + w; xx++)
+            a.px.push_back(run.at(xx, yy));
+    return a;
+}
+
+bool shows(const GameRun &run, const Area &a)
+{
+    size_t i = 0;
+    for (int yy = a.y; yy < a.y + a.h; yy++)
+        for (int xx = a.x; xx < a.x + a.w; xx++)
+            if (run.at(xx, yy) != a.px[i++])
+                return false;
+    return true;
+}
+
+// The game's card pictures, loaded the way a 32-bit run loads them.
+DATAFILE *cards()
+{
+    static DATAFILE *data = nullptr;
+    if (!data) {
+        headless_library();
+        set_color_depth(32);
+        set_color_conversion(COLORCONV_TOTAL | COLORCONV_KEEP_TRANS);
+        data = load_datafile(GAME_DIR "/data.dat");
+    }
+    return data;
+}
+
+// The whole of card `code` at (x, y), wherever its picture is opaque, outside the rectangle
+// the pointer covers.
+bool shows_whole_card(const GameRun &run, int code, int x, int y, int px0, int py0, int pw,
+                      int ph)
+{
+    DATAFILE *data = cards();
+    if (!data)
+        return false;
+    BITMAP *pic = (BITMAP *)data[code].dat;
+    int checked = 0;
+    for (int py = 2; py < CARD_H - 2; py++)
+        for (int px = 2; px < CARD_W - 2; px++) {   // the corners are cut at start-up
+            const int sx = x + px, sy = y + py;
+            if (sx >= px0 && sx < px0 + pw && sy >= py0 && sy < py0 + ph)
+                continue;
+            const int c = getpixel(pic, px, py);
+            if (c == bitmap_mask_color(pic))
+                continue;
+            checked++;
+            if (run.at(sx, sy) != Rgb{getr32(c), getg32(c), getb32(c)})
+                return false;
+        }
+    return checked > 1000;
+}
+
+TEST(InfoE2E, StatisticsFromTheGameMenuClosesWithOk)
+{
+    GameRun run(shipped_config().c_str());
+    ASSERT_TRUE(run.start());
+    run.move(ASIDE_X, ASIDE_Y);
+    ASSERT_TRUE(run.shoot());
+    const Area table = grab(run, 262, 300, 270, 150);   // under the window, below the menu
+
+    run.click(GAME_TITLE_X, TITLE_Y);
+    run.move(120, 124);   // Statistics: the hover pass must highlight it before it is chosen
+    ASSERT_TRUE(wait_until(run, [&] { return run.at(12, 116) == (Rgb{0, 0, 127}); }))
+        << "Statistics highlighted";
+    run.click(120, 124);
+    // The 280 x 310 window centred: its outline and the top of its title bar.
+    ASSERT_TRUE(wait_until(run, [&] {
+        return run.at(260, 145) == (Rgb{0, 0, 0}) && run.at(270, 148) == (Rgb{210, 210, 210}) &&
+               run.at(539, 454) == (Rgb{0, 0, 0});
+    })) << "the Statistics window";
+    EXPECT_FALSE(shows(run, table));
+
+    run.click(260 + 140, 145 + 282);   // Ok
+    run.move(ASIDE_X, ASIDE_Y);
+    EXPECT_TRUE(wait_until(run, [&] { return shows(run, table); })) << "the table is back";
+    EXPECT_NE(run.at(260, 145), (Rgb{0, 0, 0}));
+    run.keys_down("alt");
+    run.key("x");
+    run.keys_up("alt");
+    EXPECT_EQ(run.wait_exit(5), 0);
+}
+
+TEST(InfoE2E, AnimationSwitchedInOptionsReachesConfig)
+{
+    GameRun run(shipped_config().c_str());
+    ASSERT_TRUE(run.start());
+    ASSERT_EQ(config_value(run, "settings", "animation"), "1");
+    run.move(ASIDE_X, ASIDE_Y);
+    run.key("F5");
+    // The 228 x 155 window centred at (286, 223).
+    ASSERT_TRUE(wait_until(run, [&] {
+        return run.at(286, 223) == (Rgb{0, 0, 0}) && run.at(513, 377) == (Rgb{0, 0, 0});
+    })) << "the Options window";
+    run.click(286 + 100, 223 + 103);   // the Animation row
+    EXPECT_TRUE(wait_for_file([&] { return config_value(run, "settings", "animation") == "0"; }))
+        << "written at once";
+    // A new speed typed into the emptied field reaches the file when the window closes.
+    for (const char *k : {"BackSpace", "BackSpace", "3", "5"})
+        run.key(k);
+    run.pause(200);
+    EXPECT_EQ(config_value(run, "settings", "animation_speed"), "20") << "not before closing";
+    run.key("Escape");
+    EXPECT_TRUE(wait_until(run, [&] { return run.at(286, 223) != (Rgb{0, 0, 0}); }))
+        << "closed";
+    EXPECT_TRUE(wait_for_file(
+        [&] { return config_value(run, "settings", "animation_speed") == "35"; }))
+        << "the speed is written on closing";
+    EXPECT_EQ(config_value(run, "settings", "animation"), "0");
+    run.keys_down("alt");
+    run.key("x");
+    run.keys_up("alt");
+    EXPECT_EQ(run.wait_exit(5), 0);
+    EXPECT_EQ(config_value(run, "settings", "animation"), "0") << "and kept at exit";
+}
+
+TEST(InfoE2E, RightButtonHoldsACoveredCardInView)
+{
+    GameRun run(shipped_config().c_str());
+    ASSERT_TRUE(run.start());
+    run.move(ASIDE_X, ASIDE_Y);
+    run.key("F3");
+    for (const char *d : {"6", "1", "7"})
+        run.key(d);
+    run.click(285 + 40 + 35, 215 + 125 + 12);   // Ok: MS deal 617
+    run.move(ASIDE_X, ASIDE_Y);
+    deal_ms(617);
+    const int code = board[1][2];          // third card of the first cascade, covered
+    const int card_y = CASCADE_TOP + 2 * ROW_STRIP;
+    ASSERT_TRUE(wait_until(run, [&] { return run.at(CASCADE_LEFT + 35, CASCADE_TOP + 3) ==
+                                             (Rgb{255, 255, 255}); }))
+        << "the deal is on the table";
+
+    const int mx = CASCADE_LEFT + 50, my = card_y + 4;   // on its 18-row strip
+    run.move(mx, my);
+    run.pause(200);
+    ASSERT_TRUE(run.shoot());
+    const Area before = grab(run, CASCADE_LEFT - 2, CASCADE_TOP, CARD_W + 4, 300);
+    // The software pointer is drawn on the table at the mouse: 14 x 27 at most.
+    ASSERT_FALSE(shows_whole_card(run, code, CASCADE_LEFT, card_y, mx, my, 14, 27));
+
+    run.press(3);
+    EXPECT_TRUE(wait_until(run, [&] {
+        return shows_whole_card(run, code, CASCADE_LEFT, card_y, mx, my, 14, 27);
+    })) << "the covered card whole";
+    run.release(3);
+    EXPECT_TRUE(wait_until(run, [&] { return shows(run, before); })) << "the column as before";
+    run.keys_down("alt");
+    run.key("x");
+    run.keys_up("alt");
+    EXPECT_EQ(run.wait_exit(5), 0);
+}
+
+} // namespace

@@ -1,0 +1,286 @@
+// SONGBAY in the real window with real sound: F9 opens it, the file browser adds two generated
+// songs, play, pause and play again, close the window while the music goes on, and what the
+// program leaves in playlist.als and config.txt. The sound goes through Allegro's ALSA driver
+// into a file (config.txt's [sound] section), which the test reads back: 50 ms windows are told
+// apart by loudness and by zero crossings, and sox measures the tones of the runs found.
+#include "support/e2e.h"
+
+#include <algorithm>
+#include <allegro.h>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+// Where the player window opens on 800 x 600, and its controls there.
+constexpr int X0 = 200, Y0 = 50;
+constexpr int ADD_X = X0 + 24, ADD_Y = Y0 + 156;
+constexpr int PLAY_X = X0 + 92, PLAY_Y = Y0 + 154;
+constexpr int PAUSE_X = X0 + 123, PAUSE_Y = Y0 + 154;
+constexpr int CLOSE_X = X0 + 390, CLOSE_Y = Y0 + 9;
+constexpr int ROW0_FILL_X = X0 + 300, ROW0_FILL_Y = Y0 + 178;
+// The browser (600 x 500, centred) in music mode: its folder list, and "Select CWD".
+constexpr int BROWSER_LIST_X = 150, BROWSER_LIST_Y = 300;
+constexpr int SELECT_CWD_X = 100 + 100, SELECT_CWD_Y = 50 + 480;
+constexpr int ASIDE_X = 60, ASIDE_Y = 560;   // the pointer's resting place
+
+constexpr int RATE = 44100;
+constexpr int WINDOW = RATE / 20;            // 50 ms
+constexpr double FIRST_HZ = 440, SECOND_HZ = 880;
+// The file sink takes sound faster than real time (several times over), so the songs are long
+// enough for a click to land inside them.
+constexpr int FIRST_SECS = 30, SECOND_SECS = 60;
+
+std::string shipped_config()
+{
+    std::ifstream in(GAME_DIR "/config.txt");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+std::string read_text(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool wait_for(const std::function<bool()> &cond, int ms)
+{
+    for (int waited = 0; waited < ms; waited += 50) {
+        if (cond())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return cond();
+}
+
+// One letter per 50 ms of the capture's left channel: S silence, A the first song's tone,
+// B the second's, X anything else (the edges of a tone).
+std::string classify(const std::string &raw_path)
+{
+    const std::string raw = read_text(raw_path);
+    const size_t frames = raw.size() / 4;   // unsigned 16-bit stereo
+    std::string kinds;
+    for (size_t w = 0; (w + 1) * WINDOW <= frames; w++) {
+        double energy = 0;
+        int crossings = 0, prev = 0;
+        for (int i = 0; i < WINDOW; i++) {
+            const size_t at = (w * WINDOW + i) * 4;
+            const int v = (static_cast<unsigned char>(raw[at]) |
+                           static_cast<unsigned char>(raw[at + 1]) << 8) - 32768;
+            energy += static_cast<double>(v) * v;
+            if (i > 0 && (prev < 0) != (v < 0))
+                crossings++;
+            prev = v;
+        }
+        const double hz = crossings / 2.0 * 20;
+        const bool quiet = energy / WINDOW < 300.0 * 300.0;
+        kinds += quiet ? 'S' : std::abs(hz - FIRST_HZ) < 30 ? 'A' : std::abs(hz - SECOND_HZ) < 40 ? 'B' : 'X';
+    }
+    return kinds;
+}
+
+int count_of(const std::string &kinds, char k)
+{
+    return static_cast<int>(std::count(kinds.begin(), kinds.end(), k));
+}
+
+// sox's estimate of the tone in [from, from + len) windows of the capture.
+double sox_hz(const std::string &raw_path, size_t from, size_t len)
+{
+    char cmd[512];
+    snprintf(cmd, sizeof cmd,
+             "sox -t raw -r %d -e unsigned -b 16 -c 2 '%s' -n trim %zus %zus remix 1 stat 2>&1 | "
+             "awk '/Rough   frequency/ {print $3}'",
+             RATE, raw_path.c_str(), from * WINDOW, len * WINDOW);
+    const std::string out = run_capture(cmd);
+    return atof(out.c_str());
+}
+
+// Runs of one kind: where they start and how long they are, in windows.
+struct SoundRun {
+    char kind;
+    size_t from, len;
+};
+std::vector<SoundRun> runs_of(const std::string &kinds)
+{
+    std::vector<SoundRun> runs;
+    for (size_t i = 0; i < kinds.size(); i++) {
+        if (runs.empty() || runs.back().kind != kinds[i])
+            runs.push_back({kinds[i], i, 0});
+        runs.back().len++;
+    }
+    return runs;
+}
+
+bool shows_skin_picture(const GameRun &run, DATAFILE *skin, int sx, int sy, int x, int y, int w,
+                        int h)
+{
+    BITMAP *bmp = static_cast<BITMAP *>(skin[0].dat);
+    for (int py = 0; py < h; py++)
+        for (int px = 0; px < w; px++) {
+            const int c = getpixel(bmp, sx + px, sy + py);
+            if (run.at(x + px, y + py) != Rgb{getr32(c), getg32(c), getb32(c)})
+                return false;
+        }
+    return true;
+}
+
+} // namespace
+
+TEST(PlayerE2E, AddPlayPauseAndCloseWithRealSound)
+{
+    GameRun run(nullptr);
+    const std::string dir = run.folder();
+    const std::string capture = dir + "/capture.raw";
+    // The songs lie in the start folder, where the browser opens: "Select CWD" takes both.
+    for (const auto &[name, hz, secs] : {std::tuple<const char *, double, int>{"a.mp3", FIRST_HZ, FIRST_SECS},
+                                         {"b.mp3", SECOND_HZ, SECOND_SECS}}) {
+        char cmd[512];
+        snprintf(cmd, sizeof cmd,
+                 "cd '%s' && sox -q -R -n -r 44100 -c 2 -b 16 t.wav synth %d sine %g vol 0.5 && "
+                 "lame --quiet -b 128 t.wav %s && rm t.wav",
+                 dir.c_str(), secs, hz, name);
+        ASSERT_EQ(run_cmd(cmd), 0) << "sox and lame make the songs";
+    }
+    std::ofstream(dir + "/config.txt")
+        << shipped_config() << "\n[sound]\ndigi_card = ALSA\nalsa_device = file:'" << capture
+        << "',raw\nsound_freq = 44100\nsound_bits = 16\nsound_stereo = 1\n";
+
+    headless_library();
+    set_color_depth(32);
+    set_color_conversion(COLORCONV_NONE);
+    const std::unique_ptr<DATAFILE, void (*)(DATAFILE *)> skin_file(
+        load_datafile(GAME_DIR "/mplayer/mpdata.dat"), unload_datafile);
+    DATAFILE *skin = skin_file.get();
+    ASSERT_NE(skin, nullptr);
+
+    ASSERT_TRUE(run.start());
+    ASSERT_NE(run.output().find("SOUND INITIALIZED SUCCESSFULLY"), std::string::npos)
+        << run.output();
+    run.move(ASIDE_X, ASIDE_Y);
+    run.key("F9");
+    ASSERT_TRUE(wait_for([&] { return run.shoot() && shows_skin_picture(run, skin, 60, 503, X0 + 80, Y0 + 143, 25, 23); }, 5000))
+        << "F9 opens the window, centred, with the skin's play button";
+
+    run.click(ADD_X, ADD_Y);
+    run.move(ASIDE_X, ASIDE_Y);
+    ASSERT_TRUE(wait_for([&] { return run.shoot() && run.at(BROWSER_LIST_X, BROWSER_LIST_Y) == Rgb{255, 255, 255}; }, 5000))
+        << "the add button opens the browser over the window";
+    run.click(SELECT_CWD_X, SELECT_CWD_Y);
+    run.move(ASIDE_X, ASIDE_Y);
+    ASSERT_TRUE(wait_for([&] { return run.shoot() && run.at(BROWSER_LIST_X, BROWSER_LIST_Y) != Rgb{255, 255, 255}; }, 5000))
+        << "the browser closes after its command";
+    // Row 1 holds a.mp3: black text on white.
+    int ink = 0;
+    for (int y = Y0 + 172; y < Y0 + 185; y++)
+        for (int x = X0 + 29; x < X0 + 80; x++)
+            ink += run.at(x, y) == Rgb{0, 0, 0};
+    EXPECT_GT(ink, 10) << "the songs are listed";
+
+    run.click(PLAY_X, PLAY_Y);
+    ASSERT_TRUE(wait_for([&] { return run.shoot() && run.at(ROW0_FILL_X, ROW0_FILL_Y) == Rgb{255, 125, 0}; }, 5000))
+        << "song 1 plays";
+    ASSERT_TRUE(wait_for([&] { return count_of(classify(capture), 'A') >= 20; }, 10000))
+        << "a second of the first song reaches the sound device";
+    run.click(PAUSE_X, PAUSE_Y);
+    // Paused, no voice plays and the driver stops handing sound to the device.
+    long long size = -1;
+    ASSERT_TRUE(wait_for([&] {
+        const long long now = static_cast<long long>(read_text(capture).size());
+        const bool still = now == size;
+        size = now;
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        return still;
+    }, 10000)) << "pausing silences the music";
+    const int heard_before = count_of(classify(capture), 'A');
+    run.click(PLAY_X, PLAY_Y);
+    ASSERT_TRUE(wait_for([&] { return count_of(classify(capture), 'B') >= 20; }, 20000))
+        << "the second song follows the first";
+    ASSERT_TRUE(wait_for([&] { return run.shoot() && run.at(ROW0_FILL_X, ROW0_FILL_Y + 16) == Rgb{255, 125, 0}; }, 5000))
+        << "its row shows it playing";
+
+    run.click(CLOSE_X, CLOSE_Y);
+    ASSERT_TRUE(wait_for([&] { return run.shoot() && !shows_skin_picture(run, skin, 60, 503, X0 + 80, Y0 + 143, 25, 23); }, 5000))
+        << "the close button closes the window";
+    const size_t closed_at = classify(capture).size();
+    ASSERT_TRUE(wait_for([&] { return count_of(classify(capture).substr(closed_at), 'B') >= 20; }, 10000))
+        << "the music goes on with the window closed";
+
+    // What the close button wrote, before the program ends.
+    const std::string list = read_text(dir + "/mplayer/playlist.als");
+    ASSERT_EQ(list.size(), 2u * 316);
+    EXPECT_EQ(std::string(list.c_str()), dir + "/a.mp3");
+    EXPECT_EQ(std::string(list.c_str() + 316 + 256), "b.mp3");
+    const std::string cfg = read_text(dir + "/config.txt");
+    EXPECT_NE(cfg.find("media_n = 2"), std::string::npos) << cfg;
+
+    run.keys_down("alt");
+    run.key("x");
+    run.keys_up("alt");
+    EXPECT_GE(run.wait_exit(10), 0);
+
+    // The whole capture: the first song, broken by the pause and resumed where it stood (not
+    // started again: it adds up to its length at most), then the second song.
+    const std::string kinds = classify(capture);
+    std::vector<SoundRun> runs;
+    for (const SoundRun &r : runs_of(kinds)) {
+        if (r.kind != 'A' && r.kind != 'B')
+            continue;   // silences, and the edges of a tone
+        if (!runs.empty() && runs.back().kind == r.kind)
+            runs.back().len = r.from + r.len - runs.back().from;
+        else
+            runs.push_back(r);
+    }
+    std::string order;
+    for (const SoundRun &r : runs)
+        order += r.kind;
+    EXPECT_EQ(order.substr(0, 2), "AB") << order;
+    const int first = count_of(kinds.substr(0, runs.size() >= 2 ? runs[1].from : kinds.size()), 'A');
+    EXPECT_GE(heard_before, 20);
+    EXPECT_GT(first, heard_before + 20) << "it went on after the pause";
+    EXPECT_LE(first, FIRST_SECS * 20 + 2) << "the first song was not started over after the pause";
+    EXPECT_GE(first, FIRST_SECS * 20 - 20) << "at most the buffers in flight at the pause are lost";
+    if (runs.size() >= 2) {
+        EXPECT_NEAR(sox_hz(capture, runs[0].from + 2, 40), FIRST_HZ, 5);
+        EXPECT_NEAR(sox_hz(capture, runs[1].from + 2, 40), SECOND_HZ, 8);
+    }
+}
+
+TEST(PlayerE2E, WithoutItsFolderSongbayIsNotOffered)
+{
+    GameRun run(nullptr);
+    const std::string dir = run.folder();
+    std::ofstream(dir + "/config.txt") << shipped_config();
+    ASSERT_EQ(run_cmd("rm -rf '" + dir + "/mplayer'"), 0);
+    ASSERT_TRUE(run.start());
+    const std::string out = run.output();
+    EXPECT_NE(out.find("SONGBAY IS NOT AVAILABLE: the folder mplayer is missing."),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(out.find("SOUND INITIALIZED"), std::string::npos) << "no sound without the player";
+    run.move(ASIDE_X, ASIDE_Y);
+    ASSERT_TRUE(run.shoot());
+    const Rgb before = run.at(X0 + 200, Y0 + 250);
+    const Rgb title = run.at(X0 + 100, Y0 + 8);
+    run.key("F9");
+    run.pause(500);
+    ASSERT_TRUE(run.shoot());
+    EXPECT_EQ(run.at(X0 + 200, Y0 + 250), before) << "F9 opens nothing";
+    EXPECT_EQ(run.at(X0 + 100, Y0 + 8), title);
+    run.keys_down("alt");
+    run.key("x");
+    run.keys_up("alt");
+    EXPECT_GE(run.wait_exit(10), 0);
+}

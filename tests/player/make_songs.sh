@@ -1,0 +1,30 @@
+#!/bin/sh
+# Makes the songs the player tests play, from signals sox synthesises (-R: the same bytes on
+# every run). Usage: make_songs.sh DIR
+set -eu
+out=$1
+mkdir -p "$out"
+cd "$out"
+
+# Six songs of 2 s, each its own tone, so the sound tells which one plays.
+n=1
+for f in 330 440 550 660 770 880; do
+    sox -q -R -n -r 44100 -c 2 -b 16 t.wav synth 2 sine $f vol 0.5
+    lame --quiet -b 128 t.wav song$n.mp3
+    n=$((n + 1))
+done
+
+# 1 s of 300 Hz, then 4 s of 1200 Hz: after a seek back to the start the low tone returns.
+sox -q -R -n -r 44100 -c 2 -b 16 low.wav synth 1 sine 300 vol 0.5
+sox -q -R -n -r 44100 -c 2 -b 16 high.wav synth 4 sine 1200 vol 0.5
+sox -q -R low.wav high.wav intro.wav
+lame --quiet -b 128 intro.wav intro.mp3
+
+# Under one second: measured 0:00, never listed.
+sox -q -R -n -r 44100 -c 2 -b 16 t.wav synth 0.5 sine 440 vol 0.5
+lame --quiet -b 128 t.wav half.mp3
+
+# Text where frames should be: nothing decodes.
+yes "this is not an mp3 file" | head -c 40000 > broken.mp3
+
+rm -f t.wav low.wav high.wav intro.wav

@@ -1,0 +1,235 @@
+// The song list, its scroll bar, the details panel, the time and the seek thumb.
+#include "player_fixture.h"
+
+namespace {
+
+int row_y(int row)
+{
+    return boxes[0].y + 170 + 16 * row;
+}
+
+// The fill colour of a visible row, read where no text reaches.
+int row_fill(int row)
+{
+    return getpixel(screen, boxes[0].x + 320, row_y(row) + 14);
+}
+
+bool row_shows(int row, int x, const char *text, int ink)
+{
+    return ui::shows_text(screen, boxes[0].x + x, row_y(row) + 2, text, ink, list_font());
+}
+
+// Songs without files: the list only draws them.
+void fill_list(int n)
+{
+    for (int i = 0; i < n; i++) {
+        PlaylistEntry &e = player_state.entries[i];
+        e = PlaylistEntry{};
+        snprintf(e.name, sizeof e.name, "tune %d", i + 1);
+        e.minutes = 1;
+        e.seconds = 5;
+    }
+    player_state.count = n;
+    playlist_size_thumb();
+    playlist_draw(0, LIST_ROWS_AND_BAR);
+}
+
+} // namespace
+
+TEST_F(PlayerTest, TheScrollThumbSizeFollowsTheCount)
+{
+    open_player();
+    struct Case { int count, h; };
+    const Case cases[] = {{21, 256}, {100, 53}, {400, 13}, {20, 0}, {0, 0}};
+    for (const Case &c : cases) {
+        fill_list(c.count);
+        EXPECT_EQ(boxes[BOX_SCROLL_THUMB].h, c.h) << c.count;
+        EXPECT_EQ(boxes[BOX_SCROLL_THUMB].w, 15) << c.count;
+    }
+}
+
+TEST_F(PlayerTest, TwentySongsOrFewerShowOnlyTheDottedTrack)
+{
+    open_player();
+    fill_list(20);
+    const int x0 = boxes[0].x, y0 = boxes[0].y;
+    int wrong = 0;
+    for (int y = 186; y <= 474; y++)
+        for (int x = 376; x <= 391; x++) {
+            const bool dot = (y % 2 == 0) ? (x % 2 == 1) : (x % 2 == 0);
+            wrong += getpixel(screen, x0 + x, y0 + y) != (dot ? col_face : col_white);
+        }
+    EXPECT_EQ(wrong, 0);
+    click_box(BOX_SCROLL_DOWN);
+    EXPECT_EQ(list_scroll, 0) << "nothing to scroll to";
+}
+
+TEST_F(PlayerTest, DraggingTheThumbOfTwentyOneSongsToTheBottom)
+{
+    open_player();
+    fill_list(21);
+    EXPECT_EQ(boxes[BOX_SCROLL_THUMB].y, track_top);
+    const int x = mid_x(BOX_SCROLL_THUMB), y = mid_y(BOX_SCROLL_THUMB);
+    pass(x, y, 1);
+    pass(x, y + 10, 1);
+    pass(x, y + 100, 1);
+    release(x, y + 100);
+    EXPECT_EQ(boxes[BOX_SCROLL_THUMB].y, track_bottom - 256);
+    EXPECT_EQ(list_scroll, 1);
+    EXPECT_TRUE(row_shows(0, 10, "2", col_black)) << "songs 2..21";
+    EXPECT_TRUE(row_shows(0, 29, "tune 2", col_black));
+    EXPECT_TRUE(row_shows(19, 29, "tune 21", col_black));
+    // The thumb on the screen: its frame's top line sits at the new place.
+    EXPECT_TRUE(same_area(clean_shot()->b, boxes[0].x + 376, track_bottom - 256, player_canvas, 376,
+                          track_bottom - 256 - boxes[0].y, 16, 257));
+}
+
+TEST_F(PlayerTest, ThreeDigitNumbersMoveTheName)
+{
+    open_player();
+    fill_list(120);
+    for (int i = 0; i < 85; i++)
+        click_box(BOX_SCROLL_DOWN);
+    ASSERT_EQ(list_scroll, 85);
+    // Song 99 is in row 13, song 100 in row 14.
+    EXPECT_TRUE(row_shows(13, 10, "99", col_black));
+    EXPECT_TRUE(row_shows(13, 29, "tune 99", col_black));
+    EXPECT_TRUE(row_shows(14, 10, "100", col_black));
+    EXPECT_TRUE(row_shows(14, 35, "tune 100", col_black));
+    EXPECT_TRUE(row_shows(14, 340, "1:05", col_black));
+}
+
+TEST_F(PlayerTest, RowsShowTheirFourStyles)
+{
+    open_player();
+    add({"song1.mp3", "song2.mp3", "song3.mp3", "song4.mp3"});
+    fake_sound.give = false;   // the music stands still while the rows are looked at
+    click_box(BOX_FIRST_ROW + 0);
+    click_box(BOX_FIRST_ROW + 0);   // song 1 plays
+    click_box(BOX_FIRST_ROW + 1);   // song 2 picked
+    right_click(mid_x(BOX_FIRST_ROW + 2), mid_y(BOX_FIRST_ROW + 2));   // song 3 marked
+    EXPECT_EQ(row_fill(0), makecol(255, 125, 0));
+    EXPECT_TRUE(row_shows(0, 29, "song1.mp3", col_white));
+    EXPECT_EQ(row_fill(1), col_title);
+    EXPECT_TRUE(row_shows(1, 29, "song2.mp3", col_white));
+    EXPECT_EQ(row_fill(2), makecol(190, 255, 0));
+    EXPECT_TRUE(row_shows(2, 29, "song3.mp3", col_black));
+    EXPECT_EQ(row_fill(3), col_white);
+    EXPECT_TRUE(row_shows(3, 340, "0:02", col_black));
+
+    right_click(mid_x(BOX_FIRST_ROW + 0), mid_y(BOX_FIRST_ROW + 0));
+    EXPECT_EQ(row_fill(0), makecol(190, 255, 0)) << "marking the playing song shows at once";
+    playlist_draw(list_scroll, LIST_ROWS_AND_BAR);
+    EXPECT_EQ(row_fill(0), makecol(255, 125, 0)) << "a full drawing puts the playing look first";
+}
+
+TEST_F(PlayerTest, StoppingShowsTheRowAsPickedAndClearsDetailsAndSeek)
+{
+    open_player();
+    add({"song1.mp3", "song2.mp3", "intro.mp3", "song4.mp3"});
+    click_box(BOX_FIRST_ROW + 2);
+    click_box(BOX_FIRST_ROW + 2);
+    ASSERT_TRUE(run_until([] { return player_state.elapsed_seconds >= 2; }));
+    const int x0 = boxes[0].x, y0 = boxes[0].y;
+    EXPECT_TRUE(ui::shows_text(screen, x0 + 155, y0 + 52, "intro.mp3", col_black, list_font()));
+    EXPECT_FALSE(same_area(screen, x0 + 7, y0 + 117, player_skin, 7, 117, 386, 16))
+        << "the thumb has moved off the strip's start";
+    click_box(BOX_STOP);
+    EXPECT_EQ(row_fill(2), col_title);
+    EXPECT_TRUE(row_shows(2, 10, "3", col_white));
+    EXPECT_TRUE(row_shows(2, 29, "intro.mp3", col_white));
+    EXPECT_TRUE(row_shows(2, 340, "0:05", col_white)) << "its own length";
+    const SkinRect &d = SKIN_DETAILS, &s = SKIN_SEEK_STRIP;
+    EXPECT_TRUE(same_area(screen, x0 + d.x, y0 + d.y, player_skin, d.x, d.y, d.w, d.h));
+    EXPECT_TRUE(same_area(screen, x0 + s.x, y0 + s.y, player_skin, s.x, s.y, s.w, s.h));
+    EXPECT_TRUE(ui::shows_text(screen, x0 + 58, y0 + 56, "0:00", col_black));
+}
+
+TEST_F(PlayerTest, TheDetailsPanelDescribesTheSongBeingPlayed)
+{
+    open_player();
+    add({"song1.mp3"});
+    click_box(BOX_PLAY);
+    const int x0 = boxes[0].x, y0 = boxes[0].y;
+    FONT *f = list_font();
+    EXPECT_TRUE(ui::shows_text(screen, x0 + 155, y0 + 26, "Details on song being played:",
+                               makecol(56, 56, 56), f));
+    EXPECT_TRUE(ui::shows_text(screen, x0 + 155, y0 + 52, "song1.mp3", col_black, f));
+    EXPECT_TRUE(ui::shows_text(screen, x0 + 155, y0 + 68, "Length: 0:02", col_black, f));
+    EXPECT_TRUE(ui::shows_text(screen, x0 + 155, y0 + 84, "Bitrate: 128 Kbits", col_black, f));
+}
+
+TEST_F(PlayerTest, TheTimeShowsMinutesAndTwoDigitSeconds)
+{
+    open_player();
+    struct Case { int m, s; const char *text; };
+    const Case cases[] = {{0, 0, "0:00"}, {0, 9, "0:09"}, {1, 0, "1:00"}, {12, 34, "12:34"}};
+    const SkinRect &t = SKIN_TIME;
+    for (const Case &c : cases) {
+        player_state.elapsed_minutes = c.m;
+        player_state.elapsed_seconds = c.s;
+        player_show_time();
+        EXPECT_TRUE(ui::shows_text(screen, boxes[0].x + 58, boxes[0].y + 56, c.text, col_black))
+            << c.text;
+        // Only the text differs from the panel's background.
+        BITMAP *want = create_bitmap(t.w, t.h);
+        blit(player_skin, want, t.x, t.y, 0, 0, t.w, t.h);
+        textout_ex(want, dialog_font(), c.text, 58 - t.x, 56 - t.y, col_black, -1);
+        EXPECT_TRUE(same_area(screen, boxes[0].x + t.x, boxes[0].y + t.y, want, 0, 0, t.w, t.h))
+            << c.text;
+        destroy_bitmap(want);
+    }
+}
+
+TEST_F(PlayerTest, TheSeekThumbFollowsTheMusicUnlessHeld)
+{
+    open_player();
+    add({"intro.mp3"});   // 5 s: the 375 free pixels are 75 per second
+    click_box(BOX_PLAY);
+    ASSERT_TRUE(run_until([] { return player_state.elapsed_seconds == 1; }));
+    EXPECT_EQ(boxes[BOX_SEEK].x, seek_left + 75);
+    EXPECT_TRUE(same_area(screen, seek_left + 75, boxes[BOX_SEEK].y, player_skin,
+                          SKIN_SEEK_THUMB.x, SKIN_SEEK_THUMB.y, 10, 16));
+    const int x = mid_x(BOX_SEEK), y = mid_y(BOX_SEEK);
+    pass(x, y, 1);
+    for (int i = 0; i < 10; i++)
+        pass(x, y, 1);
+    EXPECT_GE(player_state.elapsed_seconds, 3);
+    EXPECT_EQ(boxes[BOX_SEEK].x, seek_left + 75) << "held: the music does not move it";
+    release(x, y);
+    passes(3);
+    EXPECT_LE(player_state.elapsed_seconds, 2) << "released: the song went back to 0:01";
+}
+
+TEST_F(PlayerTest, ANextSongOutOfViewPaintsNoVisibleRow)
+{
+    open_player();
+    std::vector<std::string> names;
+    for (int i = 0; i < 21; i++)
+        names.push_back(i == 19 ? "song1.mp3" : "song2.mp3");
+    add(names);
+    click_box(BOX_FIRST_ROW + 19);
+    click_box(BOX_FIRST_ROW + 19);
+    ASSERT_EQ(playing_number(), 20);
+    ASSERT_TRUE(run_until([] { return player_state.current == 20; }));
+    for (int r = 0; r < 20; r++)
+        EXPECT_NE(row_fill(r), makecol(255, 125, 0)) << "row " << r;
+    EXPECT_TRUE(ui::shows_text(screen, boxes[0].x + 155, boxes[0].y + 52, "song2.mp3", col_black,
+                               list_font()))
+        << "the details name the song being played, listed or not";
+}
+
+TEST_F(PlayerTest, TheCanvasIsKeptWhileTheWindowIsClosed)
+{
+    open_player();
+    add({"song1.mp3", "song2.mp3"});
+    click_box(BOX_FIRST_ROW + 0);
+    click_box(BOX_FIRST_ROW + 0);
+    click_box(BOX_CLOSE);
+    ASSERT_TRUE(run_until([] { return player_state.current == 1; }));
+    EXPECT_EQ(getpixel(player_canvas, 300, 170 + 16 + 14), makecol(255, 125, 0))
+        << "song 2's row plays in the canvas";
+    EXPECT_EQ(getpixel(player_canvas, 300, 170 + 14), col_white);
+    open_player();
+    EXPECT_EQ(row_fill(1), makecol(255, 125, 0));
+}

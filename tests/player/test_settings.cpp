@@ -1,0 +1,159 @@
+// playlist.als and section [player]: what the window's close button writes and the first
+// opening reads back.
+#include "player_fixture.h"
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+Bytes read_bytes(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string read_text(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+int le32(const Bytes &b, size_t at)
+{
+    return static_cast<int>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 |
+                            static_cast<unsigned>(b[at + 3]) << 24);
+}
+
+void put_le32(Bytes &b, size_t at, int v)
+{
+    for (int i = 0; i < 4; i++)
+        b[at + i] = static_cast<unsigned char>(static_cast<unsigned>(v) >> (8 * i));
+}
+
+// One 316-byte record written by hand: path, name, size, minutes, seconds, mark.
+Bytes record(const std::string &path, const std::string &name, int size, int min, int sec,
+             int mark)
+{
+    Bytes r(316, 0);
+    memcpy(r.data(), path.data(), std::min<size_t>(path.size(), 256));
+    memcpy(r.data() + 256, name.data(), std::min<size_t>(name.size(), 44));
+    put_le32(r, 300, size);
+    put_le32(r, 304, min);
+    put_le32(r, 308, sec);
+    put_le32(r, 312, mark);
+    return r;
+}
+
+void write_playlist(const std::string &dir, const std::vector<Bytes> &records)
+{
+    std::ofstream out(dir + "/mplayer/playlist.als", std::ios::binary | std::ios::trunc);
+    for (const Bytes &r : records)
+        out.write(reinterpret_cast<const char *>(r.data()), static_cast<std::streamsize>(r.size()));
+}
+
+} // namespace
+
+TEST_F(PlayerTest, CloseButtonWritesTheListAndSettingsAndTheNextRunReadsThem)
+{
+    open_player();
+    add({"song1.mp3", "song2.mp3"});
+    ASSERT_EQ(player_state.count, 2);
+    right_click(mid_x(BOX_FIRST_ROW + 1), mid_y(BOX_FIRST_ROW + 1));   // mark song 2
+    player_set_volume(77);
+    player_set_pan(200);
+    click_box(BOX_CLOSE);
+    ASSERT_EQ(player_window_open, 0);
+
+    const Bytes b = read_bytes(dir + "/mplayer/playlist.als");
+    ASSERT_EQ(b.size(), 2u * 316) << "two records of 316 bytes";
+    const std::string want_path = songs_dir() + "/song2.mp3";
+    const size_t r = 316;   // the second record
+    EXPECT_EQ(std::string(reinterpret_cast<const char *>(&b[r])), want_path);
+    EXPECT_EQ(std::string(reinterpret_cast<const char *>(&b[r + 256])), "song2.mp3");
+    EXPECT_EQ(le32(b, r + 300), file_size(want_path)) << "size, little-endian at 300";
+    EXPECT_EQ(le32(b, r + 304), 0) << "minutes at 304";
+    EXPECT_EQ(le32(b, r + 308), 2) << "seconds at 308: a 2 s song";
+    EXPECT_EQ(le32(b, r + 312), 1) << "the mark at 312";
+    EXPECT_EQ(le32(b, 312), 0);
+
+    const std::string cfg = read_text(dir + "/config.txt");
+    EXPECT_NE(cfg.find("[player]"), std::string::npos) << cfg;
+    EXPECT_NE(cfg.find("media_n = 2"), std::string::npos) << cfg;
+    EXPECT_NE(cfg.find("volume = 77"), std::string::npos) << cfg;
+    EXPECT_NE(cfg.find("pan = 200"), std::string::npos) << cfg;
+    EXPECT_FALSE(std::filesystem::exists(dir + "/mplayer/playlist.als.tmp"));
+
+    // A new run of the program: nothing in memory, the files as they were left.
+    player_release_window();
+    reset_player_state();
+    set_config_file((dir + "/config.txt").c_str());
+    open_player();
+    ASSERT_EQ(player_state.count, 2);
+    EXPECT_STREQ(player_state.entries[1].name, "song2.mp3");
+    EXPECT_STREQ(player_state.entries[1].path, want_path.c_str());
+    EXPECT_EQ(player_state.entries[1].mark, 1);
+    EXPECT_EQ(player_state.volume, 77);
+    EXPECT_EQ(player_state.pan, 200);
+}
+
+TEST_F(PlayerTest, OddPlaylistFilesReadSafely)
+{
+    const std::string long_text(300, 'A');
+    struct Case {
+        int media_n;
+        int records;        // records in the file, -1 for no file
+        bool unterminated;  // path and name fill their fields without a NUL
+        int want_count;
+        const char *why;
+    };
+    const Case cases[] = {
+        {2, -1, false, 0, "no playlist.als: an empty list"},
+        {0, 3, false, 0, "media_n 0: an empty list"},
+        {3, 1, false, 3, "a file shorter than media_n: the rest are blank entries"},
+        {500, 401, false, 400, "media_n above 400 reads 400 entries"},
+        {-7, 2, false, 0, "a negative media_n is an empty list"},
+        {1, 1, true, 1, "texts without terminators are cut inside their fields"},
+    };
+    for (const Case &c : cases) {
+        player_release_window();
+        reset_player_state();
+        std::filesystem::remove(dir + "/mplayer/playlist.als");
+        std::vector<Bytes> recs;
+        for (int i = 0; i < c.records; i++)
+            recs.push_back(c.unterminated ? record(long_text, long_text, 5, -3, 99, 7)
+                                          : record("/x/s" + std::to_string(i) + ".mp3",
+                                                   "s" + std::to_string(i) + ".mp3", 1000, 1, 5, 0));
+        if (c.records >= 0)
+            write_playlist(dir, recs);
+        write_config("[player]\nmedia_n = " + std::to_string(c.media_n) + "\n");
+        open_player();
+        EXPECT_EQ(player_state.count, c.want_count) << c.why;
+        if (c.want_count == 3) {
+            EXPECT_STREQ(player_state.entries[0].name, "s0.mp3") << c.why;
+            EXPECT_STREQ(player_state.entries[2].name, "") << c.why;
+            EXPECT_EQ(player_state.entries[2].minutes * 60 + player_state.entries[2].seconds, 0)
+                << c.why;
+        }
+        if (c.unterminated) {
+            const PlaylistEntry &e = player_state.entries[0];
+            EXPECT_EQ(strlen(e.path), 255u) << c.why;
+            EXPECT_EQ(strlen(e.name), 43u) << c.why;
+            EXPECT_EQ(e.minutes, 0) << "a negative length is no length";
+            EXPECT_EQ(e.seconds, 59) << "seconds stay 0..59";
+            EXPECT_EQ(e.mark, 0) << "only 1 marks";
+        }
+        click_box(BOX_CLOSE);
+    }
+}
+
+TEST_F(PlayerTest, MissingSettingsTakeTheirDefaults)
+{
+    open_player();
+    EXPECT_EQ(player_state.count, 0);
+    EXPECT_EQ(player_state.volume, 255);
+    EXPECT_EQ(player_state.pan, 128);
+}

@@ -1,0 +1,211 @@
+// Play, pause, stop, seek, volume and pan, and the feed that moves on when a song ends.
+#include "player_fixture.h"
+
+#include <fstream>
+
+namespace {
+
+bool ends_with(const char *s, const std::string &tail)
+{
+    const std::string t(s);
+    return t.size() >= tail.size() && t.compare(t.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+} // namespace
+
+TEST_F(PlayerTest, APickedSongPlaysOnTheSecondPressAndPlayMovesToTheNext)
+{
+    open_player();
+    add({"song1.mp3", "song2.mp3", "song3.mp3", "song4.mp3", "song5.mp3"});
+    click_box(BOX_FIRST_ROW + 2);
+    EXPECT_FALSE(player_state.playing) << "one press only picks";
+    EXPECT_EQ(player_state.selected, 2);
+    click_box(BOX_FIRST_ROW + 2);
+    ASSERT_TRUE(player_state.playing);
+    EXPECT_EQ(playing_number(), 3);
+    EXPECT_TRUE(ends_with(player_state.current_path, "/song3.mp3"));
+    EXPECT_EQ(music_service, &player_update) << "the loop feeds the song";
+    click_box(BOX_PLAY);
+    EXPECT_EQ(playing_number(), 4) << "play while playing: the next song";
+    EXPECT_TRUE(ends_with(player_state.current_path, "/song4.mp3"));
+    click_box(BOX_FIRST_ROW + 0);
+    click_box(BOX_PLAY);
+    EXPECT_EQ(playing_number(), 1) << "... or the picked one";
+}
+
+TEST_F(PlayerTest, TheEndOfTheLastSongStartsTheFirst)
+{
+    open_player();
+    add({"song1.mp3", "song2.mp3", "song3.mp3", "song4.mp3", "song5.mp3"});
+    click_box(BOX_FIRST_ROW + 4);
+    click_box(BOX_FIRST_ROW + 4);
+    ASSERT_EQ(playing_number(), 5);
+    fake_sound.record = true;
+    ASSERT_TRUE(run_until([] { return player_state.current != 4; })) << "song 5 never ended";
+    EXPECT_EQ(playing_number(), 1);
+    EXPECT_TRUE(player_state.playing);
+    const size_t song5_end = fake_sound.left.size();
+    passes(4);
+    // What came out: song 5's 770 Hz, then song 1's 330 Hz.
+    EXPECT_NEAR(tone_hz(fake_sound.left, 0, 44100, 44100), 770, 10);
+    EXPECT_NEAR(tone_hz(fake_sound.left, song5_end, song5_end + 44100, 44100), 330, 10);
+}
+
+TEST_F(PlayerTest, PauseResumesInPlaceAndStopStartsOver)
+{
+    open_player();
+    add({"intro.mp3"});
+    click_box(BOX_PLAY);
+    ASSERT_TRUE(run_until([] { return player_state.elapsed_seconds >= 2; }));
+    const SongStream *song = player_state.song;
+    click_box(BOX_PAUSE);
+    EXPECT_FALSE(player_state.playing);
+    EXPECT_EQ(music_service, nullptr) << "paused: nothing to feed";
+    const int frames = song->stream->frames_decoded;
+    passes(5);
+    EXPECT_EQ(song->stream->frames_decoded, frames) << "feeding rests while paused";
+
+    click_box(BOX_STOP);
+    EXPECT_EQ(player_state.song, song) << "stop while paused does nothing";
+    EXPECT_EQ(player_state.current, 0);
+
+    fake_sound.record = true;
+    click_box(BOX_PLAY);
+    EXPECT_EQ(player_state.song, song) << "the same song resumes";
+    passes(1);
+    EXPECT_GT(song->stream->frames_decoded, frames);
+    EXPECT_NEAR(tone_hz(fake_sound.left, 0, 8000, 44100), 1200, 30)
+        << "where it was: past 1 s " << fake_sound.left.size();
+
+    click_box(BOX_STOP);
+    EXPECT_FALSE(player_state.playing);
+    EXPECT_EQ(player_state.song, nullptr);
+    EXPECT_EQ(player_state.selected, 0) << "the stopped song stays picked";
+    EXPECT_EQ(player_state.elapsed_minutes * 60 + player_state.elapsed_seconds, 0);
+    fake_sound.left.clear();
+    click_box(BOX_PLAY);
+    ASSERT_TRUE(player_state.playing);
+    EXPECT_EQ(playing_number(), 1);
+    passes(1);
+    EXPECT_NEAR(tone_hz(fake_sound.left, 4000, 14000, 44100), 300, 10) << "from 0:00 again";
+}
+
+TEST_F(PlayerTest, ASeekToTheFarLeftRestartsFromTheFirstByte)
+{
+    open_player();
+    add({"intro.mp3"});
+    click_box(BOX_PLAY);
+    ASSERT_TRUE(run_until([] { return player_state.elapsed_seconds >= 3; }));
+    EXPECT_GT(boxes[BOX_SEEK].x, seek_left) << "the thumb follows the music";
+    fake_sound.record = true;
+    const int x = mid_x(BOX_SEEK), y = mid_y(BOX_SEEK);
+    pass(x, y, 1);
+    pass(x - 500, y, 1);
+    EXPECT_EQ(boxes[BOX_SEEK].x, seek_left) << "held at the left end";
+    release(x - 500, y);
+    ASSERT_TRUE(run_until([] { return player_state.elapsed_seconds == 0; }, 40));
+    passes(8);
+    // Somewhere after the buffered data played out, the song's first second is heard again.
+    bool low = false;
+    for (size_t at = 0; at + 4410 <= fake_sound.left.size() && !low; at += 2205)
+        low = std::abs(tone_hz(fake_sound.left, at, at + 4410, 44100) - 300) < 15;
+    EXPECT_TRUE(low) << "the 300 Hz start of the song never came back";
+}
+
+TEST_F(PlayerTest, VolumeAndPanAreHeardAtOnceWhilePlaying)
+{
+    open_player();
+    add({"song1.mp3"});
+    const int vx = mid_x(BOX_VOLUME), vy = mid_y(BOX_VOLUME);
+    pass(vx, vy, 1);
+    pass(vx - 300, vy, 1);   // far past the left end
+    release(vx - 300, vy);
+    EXPECT_EQ(player_state.volume, 0);
+    EXPECT_EQ(fake_sound.adjusts, 0) << "nothing plays: nothing to adjust";
+    click_box(BOX_PLAY);
+    EXPECT_EQ(fake_sound.vol, 0) << "play starts at the level set";
+    const int px = mid_x(BOX_PAN), py = mid_y(BOX_PAN);
+    pass(px, py, 1);
+    pass(px + 300, py, 1);
+    EXPECT_EQ(player_state.pan, 255);
+    EXPECT_EQ(fake_sound.pan, 255) << "applied while the thumb is still held";
+    EXPECT_EQ(fake_sound.vol, 0);
+    release(px + 300, py);
+}
+
+TEST_F(PlayerTest, ASongThatCannotBeOpenedAnyMoreIsSkipped)
+{
+    const std::string folder = dir + "/music";
+    std::filesystem::create_directories(folder);
+    for (const char *n : {"song1.mp3", "song2.mp3", "song3.mp3"})
+        std::filesystem::copy_file(song_path(n), folder + "/" + n);
+    open_player();
+    for (const char *n : {"song1.mp3", "song2.mp3", "song3.mp3"})
+        ASSERT_TRUE(add_song_from_browser(folder.c_str(), n));
+    std::filesystem::remove(folder + "/song2.mp3");
+    click_box(BOX_PLAY);
+    ASSERT_EQ(playing_number(), 1);
+    ASSERT_TRUE(run_until([] { return player_state.current != 0; }));
+    EXPECT_EQ(playing_number(), 3) << "song 2 is gone: song 3 follows song 1";
+
+    std::filesystem::remove(folder + "/song1.mp3");
+    std::filesystem::remove(folder + "/song3.mp3");
+    ASSERT_TRUE(run_until([] { return !player_state.playing; }))
+        << "a round in which nothing opens ends the music";
+    EXPECT_EQ(player_state.current, -1);
+    EXPECT_EQ(player_state.song, nullptr);
+    EXPECT_EQ(music_service, nullptr);
+    click_box(BOX_PLAY);
+    EXPECT_FALSE(player_state.playing) << "play tries once more, and stops again";
+}
+
+TEST_F(PlayerTest, SongsThatBreakOffAtOnceEndTheMusicAfterOneRound)
+{
+    const std::string folder = dir + "/music";
+    std::filesystem::create_directories(folder);
+    open_player();
+    // Each file starts like a song and turns to junk after a few frames.
+    std::ifstream in(song_path("song1.mp3"), std::ios::binary);
+    std::vector<char> head(6000);
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    for (const char *n : {"a.mp3", "b.mp3", "c.mp3"}) {
+        std::ofstream(folder + "/" + n, std::ios::binary) << std::string(head.data(), head.size());
+        ASSERT_TRUE(playlist_add_file(folder.c_str(), n, 200000));
+        std::ofstream out(folder + "/" + n, std::ios::binary | std::ios::app);
+        for (int i = 0; i < 4000; i++)
+            out << "garbage!";
+    }
+    click_box(BOX_PLAY);
+    ASSERT_TRUE(player_state.playing);
+    ASSERT_TRUE(run_until([] { return !player_state.playing; }, 100))
+        << "the player must not cycle through broken songs forever";
+    EXPECT_EQ(music_service, nullptr);
+}
+
+TEST_F(PlayerTest, AfterTheListWasClearedTheEndedSongIsFollowedOnceSongsArrive)
+{
+    open_player();
+    add({"song1.mp3", "song2.mp3"});
+    click_box(BOX_PLAY);
+    click_box(BOX_REMOVE);
+    ASSERT_EQ(player_state.count, 0);
+    ASSERT_TRUE(run_until([] { return music_service == nullptr; }))
+        << "once the song ended, the loop need not be woken for it";
+    EXPECT_TRUE(player_state.playing) << "still playing: the next update after songs arrive follows";
+    add({"song3.mp3", "song4.mp3"});
+    passes(1);
+    EXPECT_EQ(playing_number(), 1);
+    EXPECT_TRUE(ends_with(player_state.current_path, "/song3.mp3"));
+}
+
+TEST_F(PlayerTest, NoSoundStreamMeansNoPlaying)
+{
+    open_player();
+    add({"song1.mp3", "song2.mp3"});
+    fake_sound.refuse = true;
+    click_box(BOX_PLAY);
+    EXPECT_FALSE(player_state.playing);
+    EXPECT_EQ(player_state.song, nullptr);
+    EXPECT_EQ(music_service, nullptr);
+    EXPECT_EQ(fake_sound.plays, 2) << "each song was tried once";
+}

@@ -1,0 +1,238 @@
+// The background manager's thread: it runs the library's handlers when its descriptor has
+// input, when kicked and on the beat, and otherwise sleeps; DISABLE()/ENABLE() hold rounds off
+// as with the library's manager; the install refuses tables it does not know.
+#include "video/bg_manager.h"
+
+#include <allegro.h>
+#include <allegro/platform/aintunix.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
+#include <functional>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using std::chrono::milliseconds;
+
+int pipe_fds[2] = {-1, -1};      // stands in for the X connection
+std::atomic<int> queued_left{0}; // rounds for which "input already read" is reported
+std::atomic<int> runs{0};
+std::atomic<int> bytes_handled{0};
+std::atomic<int> after_runs{0};
+std::atomic<int> countdown{0};   // rounds the handler still counts as time
+
+// Reads what is waiting, as the library's X handler reads the connection.
+void handler(int)
+{
+    runs++;
+    if (countdown > 0)
+        countdown--;
+    char buf[64];
+    ssize_t n;
+    while ((n = read(pipe_fds[0], buf, sizeof buf)) > 0)
+        bytes_handled += static_cast<int>(n);
+}
+
+int pipe_fd()
+{
+    return pipe_fds[0];
+}
+
+bool pipe_queued()
+{
+    int left = queued_left.load();
+    while (left > 0 && !queued_left.compare_exchange_weak(left, left - 1)) {
+    }
+    return left > 0;
+}
+
+bool pipe_counting()
+{
+    return countdown > 0;
+}
+
+void count_after_run()
+{
+    after_runs++;
+}
+
+bool eventually(const std::function<bool()> &cond, int ms = 2000)
+{
+    for (int waited = 0; waited < ms; waited += 2) {
+        if (cond())
+            return true;
+        std::this_thread::sleep_for(milliseconds(2));
+    }
+    return cond();
+}
+
+void send_input()
+{
+    const char byte = 'x';
+    ASSERT_EQ(write(pipe_fds[1], &byte, 1), 1);
+}
+
+class BgManager : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(pipe2(pipe_fds, O_NONBLOCK | O_CLOEXEC), 0);
+        saved_source = bg_input_source;
+        bg_input_source = {pipe_fd, pipe_queued, pipe_counting};
+        bg_after_run = count_after_run;
+        runs = bytes_handled = after_runs = queued_left = countdown = 0;
+        table = quiet_bg_manager_table();
+        ASSERT_EQ(table->init(), 0);
+        ASSERT_EQ(table->register_func(handler), 0);
+        // Registering kicks once, so the thread looks at the new descriptor; let it settle.
+        ASSERT_TRUE(eventually([] { return runs.load() >= 1; }));
+        std::this_thread::sleep_for(milliseconds(30));
+    }
+    void TearDown() override
+    {
+        bg_manager_set_beat(false);
+        table->exit();
+        bg_after_run = nullptr;
+        bg_input_source = saved_source;
+        close(pipe_fds[0]);
+        close(pipe_fds[1]);
+    }
+    bg_manager *table = nullptr;
+    BgInputSource saved_source{};
+};
+
+TEST_F(BgManager, SleepsUntilTheDescriptorHasInput)
+{
+    EXPECT_TRUE(quiet_bg_manager_running());
+    const int before = runs;
+    std::this_thread::sleep_for(milliseconds(300));
+    EXPECT_EQ(runs.load(), before) << "no round without input, kick or beat";
+    send_input();
+    EXPECT_TRUE(eventually([] { return bytes_handled.load() == 1; }));
+    EXPECT_TRUE(eventually([&] { return after_runs.load() == runs.load(); }))
+        << "the after-round hook follows every round";
+    std::this_thread::sleep_for(milliseconds(100));
+    EXPECT_LE(runs.load() - before, 2) << "handled input does not keep the thread awake";
+}
+
+TEST_F(BgManager, KicksAreCoalesced)
+{
+    const int before = runs;
+    for (int i = 0; i < 50; i++)
+        bg_manager_kick();
+    EXPECT_TRUE(eventually([&] { return runs.load() > before; }));
+    std::this_thread::sleep_for(milliseconds(100));
+    EXPECT_LE(runs.load() - before, 5) << "fifty kicks in a row are a few rounds, not fifty";
+}
+
+TEST_F(BgManager, BeatRunsTheHandlersEveryTenMillisecondsWhileOn)
+{
+    const int before = runs;
+    const auto start = std::chrono::steady_clock::now();
+    bg_manager_set_beat(true);
+    std::this_thread::sleep_for(milliseconds(300));
+    bg_manager_set_beat(false);
+    const int on_beat = runs - before;
+    const auto ms = std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() -
+                                                             start).count();
+    // One round a beat; a loaded machine may lose some, but the beat never runs faster (the
+    // one extra round is the kick that switched the beat on).
+    EXPECT_GE(on_beat, 10);
+    EXPECT_LE(on_beat, ms / BG_BEAT_MS + 2);
+    std::this_thread::sleep_for(milliseconds(30));
+    const int after = runs;
+    std::this_thread::sleep_for(milliseconds(200));
+    EXPECT_EQ(runs.load(), after) << "silent again once the beat is off";
+}
+
+TEST_F(BgManager, HandlersCountingRoundsGetTheBeatUntilTheyAreDone)
+{
+    // As the X handler after position_mouse: 25 rounds of relative mouse, then absolute.
+    const int before = runs;
+    countdown = 25;
+    bg_manager_set_beat(false);   // what the loop calls before it sleeps
+    EXPECT_TRUE(eventually([] { return countdown.load() == 0; }, 3000))
+        << "the count ran out on the beat, without any input";
+    std::this_thread::sleep_for(milliseconds(100));
+    EXPECT_EQ(runs.load() - before, 25) << "and then the thread sleeps again";
+}
+
+TEST_F(BgManager, DisableHoldsRoundsOffUntilEnable)
+{
+    table->disable_interrupts();
+    EXPECT_TRUE(table->interrupts_disabled());
+    const int before = runs;
+    send_input();
+    std::this_thread::sleep_for(milliseconds(100));
+    EXPECT_EQ(runs.load(), before);
+    table->enable_interrupts();
+    EXPECT_FALSE(table->interrupts_disabled());
+    EXPECT_TRUE(eventually([] { return bytes_handled.load() == 1; }));
+}
+
+TEST_F(BgManager, InputAlreadyReadOffTheDescriptorGetsItsOwnRounds)
+{
+    const int before = runs;
+    queued_left = 2;
+    bg_manager_kick();
+    EXPECT_TRUE(eventually([&] { return runs.load() >= before + 3; }))
+        << "one round for the kick, one for each report of queued input";
+    std::this_thread::sleep_for(milliseconds(100));
+    EXPECT_EQ(runs.load(), before + 3);
+}
+
+std::atomic<int> self_removing_runs{0};
+void self_removing(int)
+{
+    self_removing_runs++;
+    quiet_bg_manager_table()->unregister_func(self_removing);
+}
+
+TEST_F(BgManager, HandlerCanUnregisterItselfFromInsideARound)
+{
+    self_removing_runs = 0;
+    ASSERT_EQ(table->register_func(self_removing), 0);
+    EXPECT_TRUE(eventually([] { return self_removing_runs.load() == 1; }));
+    const int before = runs;
+    bg_manager_kick();
+    EXPECT_TRUE(eventually([&] { return runs.load() > before; })) << "no deadlock";
+    EXPECT_EQ(self_removing_runs.load(), 1);
+}
+
+TEST(BgManagerInstall, TakesOnlyTheTableItKnowsBeforeTheLibraryStarts)
+{
+    const bg_manager library = _bg_man_pthreads;
+    bg_manager *const started = _unix_bg_man;
+    ASSERT_EQ(started, nullptr) << "the headless library never starts a manager";
+
+    struct Case {
+        int multi_threaded;
+        bool already_started;
+        bool taken;
+        const char *why;
+    };
+    const Case cases[] = {
+        {1, false, true, "the threaded table before allegro_init"},
+        {1, true, false, "too late: the library already runs its manager"},
+        {0, false, false, "a table that is not the threaded one"},
+    };
+    for (const Case &c : cases) {
+        _bg_man_pthreads = library;
+        _bg_man_pthreads.multi_threaded = c.multi_threaded;
+        _unix_bg_man = c.already_started ? &_bg_man_pthreads : nullptr;
+        EXPECT_EQ(install_quiet_bg_manager(), c.taken) << c.why;
+        const bool ours = _bg_man_pthreads.init == quiet_bg_manager_table()->init;
+        EXPECT_EQ(ours, c.taken) << c.why;
+        if (!c.taken)
+            EXPECT_EQ(_bg_man_pthreads.init, library.init) << c.why << ": left alone";
+    }
+    _bg_man_pthreads = library;
+    _unix_bg_man = started;
+    EXPECT_FALSE(quiet_bg_manager_running()) << "installing starts nothing by itself";
+}
+
+} // namespace

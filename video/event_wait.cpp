@@ -1,0 +1,186 @@
+// video/event_wait.cpp -- see the header.
+#include "video/event_wait.h"
+
+#include "video/bg_manager.h"
+#include "video/input.h"
+#include "video/quiet_timer.h"
+
+#include <allegro.h>
+
+#include <atomic>
+#include <cstdint>
+#include <ctime>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+WaitSource wait_source = real_wait_source();
+
+namespace {
+
+// Without our background manager the library's own one runs the input callbacks, and it may
+// call them before the key buffer holds the key: the loop then never sleeps longer than the
+// library's own beat, so a key that lands just after a pass is read by the next one.
+constexpr long long FALLBACK_LONGEST_SLEEP_MS = 10;
+
+std::atomic<int> downs{0};          // buttons that went down since take_button_downs
+std::atomic<int> ups{0};            // buttons that came up since take_button_ups
+std::atomic<bool> input_seen{false};   // input arrived since the last wake-up was sent
+int loop_wake_fd = -1;              // eventfd the loop sleeps on; -1 before install
+long sleeps = 0;
+
+void (*chained_mouse_callback)(int) = nullptr;
+void (*chained_key_callback)(int) = nullptr;
+
+long long steady_ms()
+{
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<long long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+long long real_wall_ms()
+{
+    timespec ts;
+    clock_gettime(CLOCK_REALTIME, &ts);
+    return static_cast<long long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+bool real_block(long long timeout_ms)
+{
+    if (!quiet_bg_manager_running() &&
+        (timeout_ms < 0 || timeout_ms > FALLBACK_LONGEST_SLEEP_MS))
+        timeout_ms = FALLBACK_LONGEST_SLEEP_MS;
+    const int t = timeout_ms < 0 ? -1 : timeout_ms > 3600000 ? 3600000
+                                                              : static_cast<int>(timeout_ms);
+    pollfd fd = {loop_wake_fd, POLLIN, 0};
+    const int ready = poll(&fd, loop_wake_fd >= 0 ? 1 : 0, t);
+    if (ready <= 0)
+        return false;
+    uint64_t n;
+    while (read(loop_wake_fd, &n, sizeof n) > 0) {
+    }
+    return true;
+}
+
+// After a round of the library's handlers: every input of the round is in mouse_b, key[] and
+// the key buffer by now, so this is the moment to let the loop look.
+void after_background_round()
+{
+    if (input_seen.exchange(false))
+        wake_main_loop();
+    quiet_timer_kick();   // the keyboard code may have installed its repeat timer
+}
+
+void input_arrived()
+{
+    input_seen = true;
+    if (!quiet_bg_manager_running())
+        after_background_round();   // the library's manager has no after-round hook
+}
+
+void mouse_woke(int flags)
+{
+    note_mouse_flags(flags);
+    if (chained_mouse_callback)
+        chained_mouse_callback(flags);
+}
+
+void key_woke(int scancode)
+{
+    note_key();
+    if (chained_key_callback)
+        chained_key_callback(scancode);
+}
+
+} // namespace
+
+WaitSource real_wait_source()
+{
+    return {steady_ms, real_wall_ms, real_block};
+}
+
+void install_input_wakers()
+{
+    if (loop_wake_fd < 0)
+        loop_wake_fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (mouse_callback != mouse_woke) {
+        chained_mouse_callback = mouse_callback;
+        mouse_callback = mouse_woke;
+    }
+    if (keyboard_lowlevel_callback != key_woke) {
+        chained_key_callback = keyboard_lowlevel_callback;
+        keyboard_lowlevel_callback = key_woke;
+    }
+    bg_after_run = after_background_round;
+}
+
+void note_mouse_flags(int flags)
+{
+    int down = 0, up = 0;
+    if (flags & MOUSE_FLAG_LEFT_DOWN)
+        down |= 1;
+    if (flags & MOUSE_FLAG_RIGHT_DOWN)
+        down |= 2;
+    if (flags & MOUSE_FLAG_LEFT_UP)
+        up |= 1;
+    if (flags & MOUSE_FLAG_RIGHT_UP)
+        up |= 2;
+    if (down)
+        downs |= down;
+    if (up)
+        ups |= up;
+    input_arrived();   // movement too: the pointer follows the mouse
+}
+
+void note_key()
+{
+    input_arrived();
+}
+
+int take_button_downs()
+{
+    return downs.exchange(0);
+}
+
+int take_button_ups()
+{
+    return ups.exchange(0);
+}
+
+void wake_main_loop()
+{
+    if (loop_wake_fd < 0)
+        return;
+    const uint64_t one = 1;
+    if (write(loop_wake_fd, &one, sizeof one) < 0) {
+        // Only a full counter refuses, and then the loop is awake anyway.
+    }
+}
+
+bool wait_for_work(long long ms_from_now)
+{
+    // Sound is mixed in the background rounds, which run on their 10 ms beat only while a song
+    // plays.
+    bg_manager_set_beat(music_service != nullptr);
+    if (ms_from_now == 0)
+        return false;
+    quiet_timer_kick();   // this pass may have installed a timer callback
+    sleeps++;
+    return wait_source.block(ms_from_now);
+}
+
+long long ms_to_wall_multiple(long long wall_ms, long long period_ms)
+{
+    if (period_ms <= 0)
+        return 0;
+    long long into = wall_ms % period_ms;
+    if (into < 0)
+        into += period_ms;
+    return period_ms - into;
+}
+
+long wait_sleeps()
+{
+    return sleeps;
+}

@@ -1,0 +1,44 @@
+// video/event_wait.h -- the main loop's sleep: block until input arrives or the next deadline.
+//
+// The loop used to poll every few milliseconds. Now the library's input callbacks (run on its
+// background thread) latch the button edges and wake the loop, and the loop, between passes,
+// sleeps until that wake-up or until the deadline its caller computed (the clock's minute,
+// the music feed, the date tip's seconds). A click shorter than a pass still reaches the edge
+// flags through the latches: sample_buttons adds the buttons that went down since the last
+// pass, age_buttons the ones that came up.
+#pragma once
+
+constexpr long long WAIT_NO_DEADLINE = -1;   // only input ends the wait
+
+// The clocks and the blocking, one seam so tests can run a simulated minute in no time.
+struct WaitSource {
+    long long (*now_ms)();                 // steady clock, for deadlines measured from now
+    long long (*wall_ms)();                // wall clock (ms since the epoch), for the minute
+    bool (*block)(long long timeout_ms);   // true when input ended it; WAIT_NO_DEADLINE: none
+};
+extern WaitSource wait_source;
+WaitSource real_wait_source();
+
+// Latches the mouse and keyboard callbacks; call once the mouse and keyboard are installed.
+// Earlier callbacks, if any, keep being called.
+void install_input_wakers();
+
+// Buttons (bit 0 left, bit 1 right) that went down / came up since the previous call.
+int take_button_downs();
+int take_button_ups();
+// What the callbacks do, for tests and for the library-less paths: latch and wake.
+void note_mouse_flags(int flags);
+void note_key();
+
+// Wakes the loop from any thread (input, or a background job that wants a pass).
+void wake_main_loop();
+
+// Sleeps until input or until ms_from_now have passed; 0 returns at once, WAIT_NO_DEADLINE
+// waits for input only. First the background beat follows the music (on while music_service
+// is set) and the timer thread checks its queue. Returns true when input ended the wait.
+bool wait_for_work(long long ms_from_now);
+// Milliseconds from wall_ms until the wall clock next reaches a multiple of period_ms (the
+// next minute, the next second), never 0: a deadline that is due now is one period away.
+long long ms_to_wall_multiple(long long wall_ms, long long period_ms);
+// Waits that were allowed to sleep (tests and the benchmark read it).
+long wait_sleeps();
