@@ -123,9 +123,13 @@ bool strictly_inside(const Region &r, int x, int y)
     return r.x < x && x < r.x + r.w && r.y < y && y < r.y + r.h;
 }
 
+// The menu bar on the screen can be older than the menu model: Options may add or remove the
+// Extra's menu while its window is open, and the titles' regions are only rebuilt when the
+// screen is next composed. A title counts only while its region really is that title.
 bool valid_title(int index)
 {
-    return index >= 0 && index < menu_title_count();
+    return index >= 0 && index < menu_title_count() && index < region_count &&
+           regions[index].kind == REGION_MENU && regions[index].id == menu_titles[index].id;
 }
 
 // Text, label and underline of item k of a menu, with the panel's origin at (ox, oy).
@@ -217,7 +221,7 @@ void draw_title(int index, int style)
         return;
     const Region &r = regions[index];
     draw_frame(back_buffer, r.x, r.y, r.x + r.w, r.y + r.h, style);
-    if (style == TITLE_CLOSED && index < menu_title_count()) {
+    if (style == TITLE_CLOSED && valid_title(index)) {
         // The open look shifts the title down a row and the closed look shifts it back, but the
         // two shifts are one row apart in size: the row under the text (the descender of the "p"
         // in "Help") comes back from the row below it. Inking the title again puts it right; the
@@ -381,7 +385,7 @@ void menu_hover()
                 }
             }
             for (int i = 0; i < menu_title_count(); i++)
-                if (i != open_menu && strictly_inside(regions[i], x, y)) {
+                if (i != open_menu && valid_title(i) && strictly_inside(regions[i], x, y)) {
                     switch_menu_to(i);
                     break;
                 }

@@ -29,7 +29,10 @@ cmake -S "$root" -B "$work/core" -DCMAKE_BUILD_TYPE=None -DTRESSELIN_TESTS=OFF \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_CXX_FLAGS="$flags -fsanitize=fuzzer-no-link" >/dev/null
 cmake --build "$work/core" -j2 --target tresselin_core
-case "$target" in playlist|jpeg) cmake --build "$work/core" -j2 --target game_assets ;; esac
+# The pictures' generator is built with the same flags; its leaks at exit are no finding.
+case "$target" in
+playlist|jpeg) ASAN_OPTIONS=detect_leaks=0 cmake --build "$work/core" -j2 --target game_assets ;;
+esac
 
 dir="$work/$target"
 mkdir -p "$dir/corpus" "$dir/seeds" "$dir/artifacts"

@@ -9,6 +9,7 @@
 #include <ctime>
 #include <cstdlib>
 #include <jpgalleg.h>
+#include <malloc.h>
 
 int col_mask, col_black, col_blue, col_white, col_face, col_shadow, col_light, col_title,
     col_felt, col_bright_green;
@@ -175,6 +176,12 @@ int init_system()
 
 bool create_work_bitmaps()
 {
+    // Windows make their bitmaps at every opening and free them at closing. Left to its
+    // defaults the C library hands blocks of this size straight back to the system, and the
+    // next window pays a page fault for every page of its fresh memory (several milliseconds
+    // for a 600 x 500 window); kept in the heap, the next window reuses them warm.
+    mallopt(M_MMAP_THRESHOLD, 4 << 20);
+    mallopt(M_TRIM_THRESHOLD, 8 << 20);
     return make(pointer_sprite, 14, 27) && make(pointer_under, 14, 27) &&
            make(scratch_a, 800, 600) && make(scratch_b, 800, 600) &&
            make(back_buffer, 800, 600) && make(table_image, 800, 600) &&
