@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <unistd.h>
 
 inline void fuzz_start(const char *tag)
@@ -18,4 +19,16 @@ inline void fuzz_start(const char *tag)
     snprintf(dir, sizeof dir, "%s/tresselin_fuzz_%s_XXXXXX", base, tag);
     if (!mkdtemp(dir) || chdir(dir) != 0)
         abort();
+    // Without the library's own main the game's data.dat is looked for in the current folder:
+    // link the one the script put beside the fuzzer.
+    char exe[512];
+    const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 16);
+    if (n > 0) {
+        exe[n] = '\0';
+        if (char *slash = strrchr(exe, '/')) {
+            snprintf(slash + 1, exe + sizeof exe - slash - 1, "%s", "data.dat");
+            if (access(exe, F_OK) == 0 && symlink(exe, "data.dat") != 0)
+                abort();
+        }
+    }
 }

@@ -6,7 +6,6 @@
 #include "player/transport.h"
 
 #include <climits>
-#include <cstdio>
 #include <cstring>
 
 namespace {

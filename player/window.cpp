@@ -9,6 +9,7 @@
 #include "player/skin.h"
 #include "player/state.h"
 #include "player/transport.h"
+#include "table/moves.h"
 #include "video/config.h"
 #include "video/input.h"
 #include "video/overlay.h"
@@ -186,7 +187,10 @@ void close_window()
     table_hover_enabled = 1;
     keys_enabled = 1;
     window_open = 0;
-    player_save_settings();
+    if (!player_save_settings()) {
+        printf("SONGBAY: the playlist could not be written to mplayer/playlist.als. \n");
+        fflush(stdout);
+    }
     put_with_pointer(player_under, 0, 0, x0(), y0(), PLAYER_W, PLAYER_H);
 }
 
@@ -309,7 +313,7 @@ void player_open_window()
     keys_enabled = 0;
     table_hover_enabled = 0;
     if (pointer_h != 20)
-        restore_arrow_picture();   // a target pointer means nothing over the window
+        restore_arrow_pointer();   // a target pointer means nothing over the window
 
     save_without_pointer(player_under, 0, 0, x0(), y0(), PLAYER_W, PLAYER_H);
     put_with_pointer(player_canvas, 0, 0, x0(), y0(), PLAYER_W, PLAYER_H);

@@ -2,6 +2,7 @@
 // the screen.
 #include "player_fixture.h"
 
+#include "table/moves.h"
 #include "video/keys.h"
 
 #include <fstream>
@@ -25,7 +26,13 @@ bool shows_skin(BITMAP *bmp, int x, int y, const SkinRect &pic)
 
 TEST_F(PlayerTest, OpensCentredWithItsHitBoxesAndTakesTheInput)
 {
+    // A card's target pointer showing when F9 comes: over the window it means nothing.
+    enter_column_pointer(PointerTarget{0, 800, 0, 600});
+    pending_move = 1;
     open_player();
+    EXPECT_EQ(pointer_h, 20) << "the arrow";
+    EXPECT_EQ(pointer_mode, POINTER_ARROW);
+    EXPECT_EQ(pending_move, 0) << "no move waits behind the window";
     ASSERT_EQ(player_window_open, 1);
     EXPECT_EQ(window_open, 1);
     EXPECT_EQ(keys_enabled, 0);
