@@ -11,6 +11,7 @@
 #include "player/transport.h"
 #include "table/moves.h"
 #include "video/config.h"
+#include "video/datafile_check.h"
 #include "video/input.h"
 #include "video/overlay.h"
 #include "video/pointer.h"
@@ -227,8 +228,8 @@ bool player_load_skin()
     if (player_skin)
         return true;
     char path[PATH_SIZE];
-    if (player_file_path(path, sizeof path, SKIN_FILE))
-        skin_data = load_datafile(path);
+    if (player_file_path(path, sizeof path, SKIN_FILE) && datafile_whole(path))
+        skin_data = load_datafile(path);   // a cut file would crash the library's loader
     const int index = color_class == 2 ? 0 : 1;
     BITMAP *skin = nullptr;
     if (skin_data) {

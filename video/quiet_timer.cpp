@@ -29,6 +29,14 @@ bool started = false;              // main thread only (start/stop)
 std::atomic<bool> alive{false};
 std::atomic<bool> parked{false};   // waiting without a timeout: the queue was empty
 std::atomic<long> ticks{0};
+std::atomic<int> holds{0};         // callers waiting on the retrace count (quiet_timer_hold)
+
+// The thread ticks while a callback is installed or someone waits on the retrace count, which
+// only the tick advances.
+bool wanted()
+{
+    return holds > 0 || timer_queue_view.active();
+}
 
 TIMER_DRIVER *library_driver = nullptr;
 int (*library_init)() = nullptr;     // the driver's own start and stop, put back if our
@@ -75,7 +83,7 @@ void *timer_main(void *)
     long delay = 0;                // first tick at once, like a timer installed while parked
     pthread_mutex_lock(&mutex);
     while (alive) {
-        if (timer_queue_view.active()) {
+        if (wanted()) {
             const long long until = last + delay * 1000000LL / TIMERS_PER_SECOND;
             const timespec ts = at_us(until);
             while (alive && pthread_cond_timedwait(&cond, &mutex, &ts) != ETIMEDOUT) {
@@ -84,7 +92,7 @@ void *timer_main(void *)
             // Parked is set before the queue is looked at: a kick that finds it set takes the
             // mutex, which this thread gives up only inside the wait, so no kick is lost.
             parked = true;
-            while (alive && !timer_queue_view.active())
+            while (alive && !wanted())
                 pthread_cond_wait(&cond, &mutex);
             parked = false;
             // The parked time is not handed to the tick: a timer installed just now would
@@ -206,9 +214,19 @@ bool quiet_timer_running()
     return started && alive;
 }
 
+void quiet_timer_hold(bool on)
+{
+    holds += on ? 1 : -1;
+    if (on && parked) {
+        pthread_mutex_lock(&mutex);
+        pthread_cond_signal(&cond);
+        pthread_mutex_unlock(&mutex);
+    }
+}
+
 void quiet_timer_kick()
 {
-    if (!parked || !timer_queue_view.active())
+    if (!parked || !wanted())
         return;
     pthread_mutex_lock(&mutex);
     pthread_cond_signal(&cond);

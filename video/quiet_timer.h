@@ -17,6 +17,10 @@ bool install_quiet_timer();
 bool quiet_timer_running();
 // A timer callback may have been installed: a parked thread looks again. Cheap, any thread.
 void quiet_timer_kick();
+// Keeps the thread ticking while on, whether or not a callback is installed: the library's
+// vsync waits for the retrace count, which only the tick advances (setting an 8-bit mode sets a
+// palette and waits for a retrace). Calls nest.
+void quiet_timer_hold(bool on);
 // Ticks run so far (tests read it).
 long quiet_timer_ticks();
 

@@ -1,7 +1,10 @@
 // video/system.cpp -- library start-up, console messages, colours, work bitmaps, data.dat.
 #include "video/system.h"
 
+#include "video/quiet_timer.h"
+
 #include "video/config.h"
+#include "video/datafile_check.h"
 #include "video/pointer.h"
 #include "platform/dos_fs.h"
 
@@ -46,7 +49,11 @@ int install_timer_real() { return install_timer(); }
 int install_mouse_real() { return install_mouse(); }
 int set_gfx_mode_real(int card, int w, int h, int vw, int vh)
 {
-    return set_gfx_mode(card, w, h, vw, vh);
+    // An 8-bit mode sets its palette at the next retrace: the timer must be ticking to count it.
+    quiet_timer_hold(true);
+    const int result = set_gfx_mode(card, w, h, vw, vh);
+    quiet_timer_hold(false);
+    return result;
 }
 
 // The depths the library has modes for; any other depth fails without asking the driver.
@@ -206,6 +213,8 @@ bool load_resources()
     if (!path_beside_executable(path, sizeof path, "data.dat"))
         return false;
     set_color_conversion(COLORCONV_TOTAL | COLORCONV_KEEP_TRANS);
+    if (!datafile_whole(path))
+        return false;   // the library's loader would crash on a cut file
     datafile = load_datafile(path);
     if (!datafile)
         return false;

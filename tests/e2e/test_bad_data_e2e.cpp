@@ -85,7 +85,9 @@ TEST(BadDataFilesE2E, DataFile)
 
 TEST(BadDataFilesE2E, PlayerSkin)
 {
-    std::string config = shipped_config();
+    // Sound through ALSA's file plugin into /dev/null, so SONGBAY is offered without a card.
+    const std::string config = shipped_config() +
+                               "\n[sound]\ndigi_card = ALSA\nalsa_device = file:'/dev/null',raw\n";
     const char *rows[] = {"empty", "cut", "garbage", "000_SKIN_BMP", "both skins"};
     for (const char *how : rows) {
         SCOPED_TRACE(how);
@@ -101,12 +103,12 @@ TEST(BadDataFilesE2E, PlayerSkin)
         run.pause(800);
         ASSERT_TRUE(run.running()) << "the game plays on\n" << run.output();
         const std::string out = run.output();
-        if (out.find("SOUND INITIALIZED SUCCESSFULLY") != std::string::npos &&
-            std::string(how) != "000_SKIN_BMP") {
-            // The 8-bit skin stands in for a missing high-colour one; otherwise the player
-            // cannot be shown, and the console says why.
-            EXPECT_NE(out.find("SONGBAY"), std::string::npos) << out;
-        }
+        ASSERT_NE(out.find("SOUND INITIALIZED SUCCESSFULLY"), std::string::npos) << out;
+        // The 8-bit skin stands in for a missing high-colour one; otherwise the player cannot
+        // be shown, and the console says why.
+        EXPECT_EQ(out.find("SONGBAY cannot open") != std::string::npos,
+                  std::string(how) != "000_SKIN_BMP")
+            << out;
         run.keys_down("alt");
         run.key("x");
         run.keys_up("alt");
