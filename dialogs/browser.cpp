@@ -14,6 +14,7 @@
 #include "gui/regions.h"
 #include "platform/folders.h"
 #include "video/config.h"
+#include "video/jpeg_check.h"
 #include "video/overlay.h"
 #include "video/system.h"
 
@@ -21,7 +22,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <jpgalleg.h>
 #include <vector>
 
 char music_dir[PATH_SIZE] = "";
@@ -227,7 +227,8 @@ void show_preview(int e)
              PREVIEW_Y + PREVIEW_SIZE - 1, col_face);
     std::vector<char> bytes;
     if (read_whole_file(file_entry_name(e), bytes, PREVIEW_MAX_BYTES) && !bytes.empty()) {
-        if (BITMAP *pic = load_memory_jpg(bytes.data(), (int)bytes.size(), nullptr)) {
+        if (BITMAP *pic = load_sound_jpeg(reinterpret_cast<const unsigned char *>(bytes.data()),
+                                          static_cast<long>(bytes.size()))) {
             blit(pic, dialog_image, 0, 0, PREVIEW_X, PREVIEW_Y, std::min(PREVIEW_SIZE, pic->w),
                  std::min(PREVIEW_SIZE, pic->h));
             destroy_bitmap(pic);

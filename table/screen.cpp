@@ -7,6 +7,7 @@
 #include "table/screen.h"
 
 #include "video/config.h"
+#include "video/jpeg_check.h"
 #include "video/pointer.h"
 #include "video/system.h"
 #include "gui/modal.h"
@@ -21,7 +22,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <jpgalleg.h>
 
 int cascade_top = 133;
 int clock_hour = 0, clock_minute = 0;
@@ -37,6 +37,7 @@ time_t system_now() { return time(nullptr); }
 constexpr int TITLE_BAR_ROWS = 27;
 constexpr int TIME_W = 55, TIME_H = 15;
 constexpr int TIP_W = 150, TIP_H = 18;
+constexpr long PICTURE_MAX_BYTES = 64L * 1024 * 1024;   // a bigger file is no table picture
 
 // While composing, back_buffer holds no pointer: step by step it is painted from nothing and
 // the pointer is drawn once at the end. The frame renderer's mode 0 would patch the old
@@ -88,7 +89,7 @@ BITMAP *picture_at(const char *path)
         cache.stamp == stamp)
         return cache.pic;
     forget_picture();
-    BITMAP *pic = load_jpg(path, nullptr);
+    BITMAP *pic = load_sound_jpeg_file(path, PICTURE_MAX_BYTES);
     if (!pic)
         return nullptr;
     if (pic->w <= 0 || pic->h <= 0) {

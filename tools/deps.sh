@@ -2,7 +2,7 @@
 # Installs what building, running and testing Tresselin needs on Debian 12 (run as root).
 # Packages already present are left alone, so a second run costs only the check.
 set -e
-PACKAGES="build-essential cmake pkg-config liballegro4-dev libjpgalleg4-dev libmpg123-dev \
+PACKAGES="build-essential cmake pkg-config liballegro4-dev libjpgalleg4-dev libjpeg-dev libmpg123-dev \
 libgtest-dev googletest libfreetype-dev fonts-dejavu-core xvfb xauth"
 if [ "$1" = "--test" ]; then
     PACKAGES="$PACKAGES xdotool x11-utils imagemagick sox libsox-fmt-all lame mpg123 \

@@ -39,7 +39,7 @@ mkdir -p "$dir/corpus" "$dir/seeds" "$dir/artifacts"
 # shellcheck disable=SC2086
 clang++ -std=c++17 $flags -fsanitize=fuzzer -I"$root" -I"$root/tests" \
     "$root/fuzz/fuzz_$target.cpp" "$root/tests/robust/input_harness.cpp" \
-    "$work/core/libtresselin_core.a" -ljpgalleg -lalleg $(pkg-config --libs libmpg123) -lm \
+    "$work/core/libtresselin_core.a" -ljpgalleg -ljpeg -lalleg $(pkg-config --libs libmpg123) -lm \
     -o "$dir/fuzz_$target"
 # The drawing harnesses load data.dat from beside the executable, as the game does.
 [ -f "$work/core/game/data.dat" ] && cp "$work/core/game/data.dat" "$dir/"
@@ -68,6 +68,12 @@ jpeg)
     ;;
 esac
 
+# The JPEG library leaks its buffers when a damaged stream stops its decoder; that is its own,
+# known, and would end every run at once.
+if [ "$target" = jpeg ]; then
+    echo 'leak:libjpgalleg' >"$dir/lsan.supp"
+    export LSAN_OPTIONS="suppressions=$dir/lsan.supp"
+fi
 # One job: the machine's two cores are shared. Paths are absolute: the fuzzer works in a
 # scratch folder of its own.
 "$dir/fuzz_$target" -max_total_time="$seconds" -max_len=65536 -timeout=20 -rss_limit_mb=2048 \

@@ -1,5 +1,5 @@
 // tools/idle_sound_probe.cpp -- plays one MP3 the way the game does while its table is idle:
-// the library's background thread under our quiet manager (it mixes on the 10 ms beat only
+// the library's background thread under our quiet manager (it mixes on its beat only
 // because a song plays), and the feed run from the main loop's sleep, which wakes for it every
 // MUSIC_FEED_MS and for nothing else. The idle sound end-to-end test runs it under Xvfb with
 // ALSA writing to a file (tests/player/stream/sound_e2e.sh) and checks for gaps with sox.
@@ -70,7 +70,7 @@ int main(int argc, char **argv)
     }
     music_service = feed;
     const long sleeps_before = wait_sleeps();
-    // A minute of 10 ms passes is far more than the few seconds a test tone needs.
+    // 6000 feed periods are far more than the few seconds a test tone needs.
     for (int pass = 0; pass < 6000 && music_service; ++pass) {
         music_service();
         if (music_service)

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <ctime>
+#include <dlfcn.h>
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>
@@ -59,18 +60,53 @@ void drain_wake_fd()
     }
 }
 
-void run_round()
+// Asking the source may be dear (the X source looks the code up with dladdr), so each slot
+// keeps its answer for as long as the slot's handler and the source's question stay the same.
+using ReadsQuestion = bool (*)(void (*)(int));
+bool slot_reads[MAX_FUNCS];             // under cli_mutex
+ReadsQuestion slot_asked[MAX_FUNCS];    // the question slot_reads answers; null: not asked
+bg_func slot_func[MAX_FUNCS];           // the handler it was asked about
+
+bool reads_input(int i)
+{
+    const ReadsQuestion q = bg_input_source.reads;
+    if (!q)
+        return false;
+    if (slot_asked[i] != q || slot_func[i] != funcs[i]) {
+        slot_reads[i] = q(funcs[i]);
+        slot_asked[i] = q;
+        slot_func[i] = funcs[i];
+    }
+    return slot_reads[i];
+}
+
+// One round: the reading handlers once when `readers`, the sound handlers `sound_calls` times
+// (each call hands the device at most one period).
+void run_round(bool readers, int sound_calls)
 {
     pthread_mutex_lock(&cli_mutex);
     while (cli_count > 0)
         pthread_cond_wait(&cli_cond, &cli_mutex);
     in_round = true;
-    for (int i = 0; i < func_count; i++)
-        if (funcs[i])
-            funcs[i](1);
+    const int calls = readers && sound_calls < 1 ? 1 : sound_calls;
+    for (int call = 0; call < calls; call++)
+        for (int i = 0; i < func_count; i++) {
+            // Read afresh each time: a handler may remove itself or another.
+            const bg_func f = funcs[i];
+            if (!f)
+                continue;
+            const bool reader = reads_input(i);
+            if (reader ? readers && call == 0 : call < sound_calls || (readers && call == 0))
+                f(1);
+        }
     in_round = false;
     pthread_mutex_unlock(&cli_mutex);
     rounds++;
+}
+
+long long earliest(long long a, long long b)
+{
+    return a < 0 ? b : (b < 0 || a < b ? a : b);
 }
 
 void *thread_main(void *)
@@ -81,15 +117,21 @@ void *thread_main(void *)
     pthread_sigmask(SIG_BLOCK, &all, nullptr);
 
     long long next_beat = now_ms() + BG_BEAT_MS;
+    long long next_count = now_ms() + BG_COUNT_MS;
     bool again = false;        // input is already queued: run another round without sleeping
     int dead_fd = -1;          // a connection that hung up; watching it would spin
     while (alive) {
+        const bool beat = beat_on;
+        const bool counting = bg_input_source.counting();
         int timeout = -1;
         if (again) {
             timeout = 0;
-        } else if (beat_on || bg_input_source.counting()) {
-            const long long left = next_beat - now_ms();
-            timeout = left < 0 ? 0 : static_cast<int>(left);
+        } else {
+            const long long due = earliest(beat ? next_beat : -1, counting ? next_count : -1);
+            if (due >= 0) {
+                const long long left = due - now_ms();
+                timeout = left < 0 ? 0 : static_cast<int>(left);
+            }
         }
         pollfd fds[2] = {{wake_fd, POLLIN, 0}, {bg_input_source.fd(), POLLIN, 0}};
         const int watched = fds[1].fd >= 0 && fds[1].fd != dead_fd ? 2 : 1;
@@ -97,9 +139,9 @@ void *thread_main(void *)
         const int ready = poll(fds, watched, timeout);
         asleep_for_good = false;
         if (ready < 0 && errno != EINTR) {
-            // Should not happen; sleeping one beat keeps a broken poll from spinning.
-            timespec beat = {0, BG_BEAT_MS * 1000000L};
-            nanosleep(&beat, nullptr);
+            // Should not happen; sleeping a count period keeps a broken poll from spinning.
+            timespec pause = {0, BG_COUNT_MS * 1000000L};
+            nanosleep(&pause, nullptr);
         }
         if (watched == 2 && (fds[1].revents & (POLLERR | POLLHUP | POLLNVAL)))
             dead_fd = fds[1].fd;
@@ -108,15 +150,18 @@ void *thread_main(void *)
         drain_wake_fd();
         if (!alive)
             break;
-        run_round();
-        if (beat_on || bg_input_source.counting()) {
-            const long long now = now_ms();
-            if (now >= next_beat)
-                next_beat = now - next_beat < BG_BEAT_MS ? next_beat + BG_BEAT_MS
-                                                         : now + BG_BEAT_MS;
-        } else {
-            next_beat = now_ms() + BG_BEAT_MS;
-        }
+        const long long now = now_ms();
+        const bool beat_due = beat_on && now >= next_beat;
+        const bool readers = ready > 0 || again || (counting && now >= next_count);
+        if (!readers && !beat_due)
+            continue;   // woke a little early for a deadline
+        run_round(readers, beat_due ? BG_SOUND_CALLS : 0);
+        if (beat_due)
+            next_beat = now - next_beat < BG_BEAT_MS ? next_beat + BG_BEAT_MS : now + BG_BEAT_MS;
+        else if (!beat_on)
+            next_beat = now + BG_BEAT_MS;
+        if (readers)
+            next_count = now_ms() + BG_COUNT_MS;
         again = bg_input_source.queued();
         if (bg_after_run)
             bg_after_run();
@@ -271,11 +316,22 @@ bool x_events_queued()
     return queued;
 }
 
+// The X handler is the library's own; the sound drivers of this build all come as modules
+// (modules.lst), so a handler whose code lies in the library itself reads the connection.
+bool x_library_handler(bg_func f)
+{
+    Dl_info lib{}, handler{};
+    void *lib_code = reinterpret_cast<void *>(&_xwin_handle_input);
+    void *handler_code = reinterpret_cast<void *>(f);
+    return dladdr(lib_code, &lib) != 0 && dladdr(handler_code, &handler) != 0 &&
+           lib.dli_fbase != nullptr && lib.dli_fbase == handler.dli_fbase;
+}
+
 } // namespace
 
 BgInputSource x_connection_source()
 {
-    return {x_connection_fd, x_events_queued, x_mouse_counting};
+    return {x_connection_fd, x_events_queued, x_mouse_counting, x_library_handler};
 }
 
 bg_manager *quiet_bg_manager_table()

@@ -4,8 +4,8 @@
 // and the sound driver's mixing from one background thread. Its own manager wakes that thread
 // every millisecond and runs the handlers every 10 ms, input or not, which keeps an idle game
 // busy. Ours runs the same handlers only when the X connection has input, when the program has
-// drawn (bg_manager_kick), and every BG_BEAT_MS while the beat is on (sound is playing);
-// otherwise the thread sleeps in poll().
+// drawn (bg_manager_kick), and, while the beat is on (sound is playing), the sound handlers
+// every BG_BEAT_MS; otherwise the thread sleeps in poll().
 //
 // The library takes its manager from the writable table `_bg_man_pthreads` during
 // allegro_init, so install_quiet_bg_manager puts our functions into that table beforehand.
@@ -14,7 +14,15 @@
 // polling fallbacks.
 #pragma once
 
-constexpr int BG_BEAT_MS = 10;   // handler period while sound plays, the library's own beat
+// The ALSA driver hands the device one period per call of its handler, and opens it with five
+// periods of 1024 frames (23 ms at 44.1 kHz; Allegro picks the power of two nearest a fifth of
+// 100 ms, so about as long at any rate). A beat calls the sound handlers BG_SOUND_CALLS times,
+// which tops the device up to at least four periods (93 ms; a call with no room costs one
+// poll); the next beat comes well within half of that.
+constexpr int BG_BEAT_MS = 40;
+constexpr int BG_SOUND_CALLS = 5;
+// Round period while a reading handler counts rounds as time (see BgInputSource::counting).
+constexpr int BG_COUNT_MS = 10;
 
 // Call before allegro_init. False when the table is not the one this was written for (or the
 // library already started its manager); the library's manager then stays.
@@ -26,7 +34,7 @@ bool quiet_bg_manager_running();
 // input already read off the connection is handled. Cheap and coalesced, safe from any thread;
 // does nothing while our manager is not running.
 void bg_manager_kick();
-// While on, the handlers also run every BG_BEAT_MS: the sound driver mixes in them. Also
+// While on, the sound handlers also run every BG_BEAT_MS: the sound driver mixes in them. Also
 // wakes a thread asleep without a timeout when the handlers started counting rounds; the loop
 // calls it before every sleep.
 void bg_manager_set_beat(bool on);
@@ -39,11 +47,15 @@ long bg_manager_runs();
 // would therefore never make the descriptor readable again; counting tells that the handlers
 // are counting rounds as time and must get the beat (the X handler does after position_mouse:
 // it reads the mouse relatively for 25 rounds, then warps the X pointer back and reads it
-// absolutely again; without rounds it would stay relative, and lag, for good).
+// absolutely again; without rounds it would stay relative, and lag, for good); reads picks out
+// the handlers that read the source: a beat leaves them out, so a beat with nothing drawn and
+// no input costs no X round trip. Every other handler is a sound handler. Null reads: none
+// does, every handler runs on the beat.
 struct BgInputSource {
     int (*fd)();
     bool (*queued)();
     bool (*counting)();
+    bool (*reads)(void (*handler)(int threaded));
 };
 extern BgInputSource bg_input_source;
 BgInputSource x_connection_source();

@@ -160,7 +160,7 @@ void wake_main_loop()
 
 bool wait_for_work(long long ms_from_now)
 {
-    // Sound is mixed in the background rounds, which run on their 10 ms beat only while a song
+    // Sound is mixed in the background rounds, which run on their beat only while a song
     // plays.
     bg_manager_set_beat(music_service != nullptr);
     if (ms_from_now == 0)

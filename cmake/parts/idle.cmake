@@ -1,5 +1,5 @@
 # cmake/parts/idle.cmake -- the idle loop's sound check: idle_sound_probe plays an MP3 with the
-# quiet background manager and the loop's sleep feeding it every 10 ms; the end-to-end test
+# quiet background manager and the loop's sleep feeding it every MUSIC_FEED_MS; the end-to-end test
 # (label e2e) runs it through the stream layer's sound script, which fails on any gap.
 add_executable(idle_sound_probe tools/idle_sound_probe.cpp)
 target_link_libraries(idle_sound_probe PRIVATE tresselin_core)

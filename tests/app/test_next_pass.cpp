@@ -186,7 +186,7 @@ TEST_F(SimulatedTime, DateTipWakesEverySecond)
     EXPECT_EQ(tip_state, 0);
 }
 
-TEST_F(SimulatedTime, PlayingMusicIsFedEveryTenMilliseconds)
+TEST_F(SimulatedTime, PlayingMusicIsFedOnItsPeriod)
 {
     fullscreen = 0;
     music_service = feed;

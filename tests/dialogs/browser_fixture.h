@@ -178,6 +178,9 @@ protected:
         background_apply_request = 0;
         file_selected = folder_selected = -1;
         file_count = folder_count = 0;
+        // The clock writes its time on the first pass of the loop: screens compared by a test
+        // are taken after it.
+        bt::pass(400, 500, 0);
     }
     void TearDown() override
     {

@@ -10,6 +10,7 @@
 #include "player/window.h"
 #include "table/screen.h"
 #include "video/config.h"
+#include "video/jpeg_check.h"
 #include "video/system.h"
 
 #include <algorithm>
@@ -285,9 +286,7 @@ bool run_jpeg_input(const uint8_t *data, size_t size)
         return false;
     clear_to_color(well, makecol(202, 202, 202));
     if (size > 0 && size < (size_t)INT_MAX) {
-        if (BITMAP *pic = load_memory_jpg((void *)data, (int)size, nullptr)) {
-            if (pic->w <= 0 || pic->h <= 0)
-                return false;
+        if (BITMAP *pic = load_sound_jpeg(data, (long)size)) {
             blit(pic, well, 0, 0, 0, 0, std::min(124, pic->w), std::min(124, pic->h));
             destroy_bitmap(pic);
         }

@@ -82,7 +82,7 @@ protected:
     {
         ASSERT_EQ(pipe2(pipe_fds, O_NONBLOCK | O_CLOEXEC), 0);
         saved_source = bg_input_source;
-        bg_input_source = {pipe_fd, pipe_queued, pipe_counting};
+        bg_input_source = {pipe_fd, pipe_queued, pipe_counting, nullptr};
         bg_after_run = count_after_run;
         runs = bytes_handled = after_runs = queued_left = countdown = 0;
         table = quiet_bg_manager_table();
@@ -129,24 +129,46 @@ TEST_F(BgManager, KicksAreCoalesced)
     EXPECT_LE(runs.load() - before, 5) << "fifty kicks in a row are a few rounds, not fifty";
 }
 
-TEST_F(BgManager, BeatRunsTheHandlersEveryTenMillisecondsWhileOn)
+std::atomic<int> mixer_calls{0};
+void mixer(int)
 {
-    const int before = runs;
+    mixer_calls++;
+}
+
+bool reads_pipe(void (*f)(int))
+{
+    return f == handler;
+}
+
+TEST_F(BgManager, BeatCallsOnlyTheSoundHandlersSeveralTimesWhileOn)
+{
+    bg_input_source.reads = reads_pipe;
+    mixer_calls = 0;
+    ASSERT_EQ(table->register_func(mixer), 0);   // kicks: one round with the reader
+    ASSERT_TRUE(eventually([] { return mixer_calls.load() >= 1; }));
+    std::this_thread::sleep_for(milliseconds(30));
+    const int reads_before = runs;
+    const int calls_before = mixer_calls;
     const auto start = std::chrono::steady_clock::now();
     bg_manager_set_beat(true);
-    std::this_thread::sleep_for(milliseconds(300));
+    std::this_thread::sleep_for(milliseconds(400));
     bg_manager_set_beat(false);
-    const int on_beat = runs - before;
+    const int calls = mixer_calls - calls_before;
     const auto ms = std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() -
                                                              start).count();
-    // One round a beat; a loaded machine may lose some, but the beat never runs faster (the
-    // one extra round is the kick that switched the beat on).
-    EXPECT_GE(on_beat, 10);
-    EXPECT_LE(on_beat, ms / BG_BEAT_MS + 2);
-    std::this_thread::sleep_for(milliseconds(30));
-    const int after = runs;
+    // Each beat hands the device several periods; a loaded machine may lose beats, but the beat
+    // never runs faster. The reader runs only for the kick that switched the beat on.
+    EXPECT_GE(calls, 4 * BG_SOUND_CALLS);
+    EXPECT_LE(calls, BG_SOUND_CALLS * (ms / BG_BEAT_MS + 2));
+    EXPECT_LE(runs - reads_before, 1) << "no X round trip on a beat with nothing to read";
+    send_input();
+    EXPECT_TRUE(eventually([] { return bytes_handled.load() == 1; }))
+        << "input still reaches the reader";
+    std::this_thread::sleep_for(milliseconds(50));
+    const int after = mixer_calls;
     std::this_thread::sleep_for(milliseconds(200));
-    EXPECT_EQ(runs.load(), after) << "silent again once the beat is off";
+    EXPECT_EQ(mixer_calls.load(), after) << "silent again once the beat is off";
+    ASSERT_EQ(table->unregister_func(mixer), 0);
 }
 
 TEST_F(BgManager, HandlersCountingRoundsGetTheBeatUntilTheyAreDone)

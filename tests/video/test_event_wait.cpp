@@ -136,7 +136,7 @@ protected:
         Headless32::SetUp();
         ASSERT_EQ(pipe2(pipe_fds, O_NONBLOCK | O_CLOEXEC), 0);
         saved = bg_input_source;
-        bg_input_source = {fake_fd, nothing_queued, never_counting};
+        bg_input_source = {fake_fd, nothing_queued, never_counting, nullptr};
         install_input_wakers();
         ASSERT_EQ(quiet_bg_manager_table()->init(), 0);
         ASSERT_EQ(quiet_bg_manager_table()->register_func(fake_x_handler), 0);
