@@ -5,8 +5,8 @@
 # and its window opened and closed -- then ends the game with Alt+X and reports:
 #   errors   sanitizer reports, a game that ended on its own, leaks at exit
 #   memory   resident memory at 1 minute and at the end, its highest in the first minute and after
-# It fails on an error, or when memory after the first minute rose more than 1 MiB above the
-# first minute's highest.
+# The first minute (longer if need be) plays every scene once. It fails on an error, or when
+# memory after it rose more than 1 MiB above its highest.
 #
 # Usage: tools/soak.sh [MINUTES] [BUILD_DIR]    (default 30, build-robust)
 # BUILD_DIR must be a TRESSELIN_SANITIZE=ON build with the game built (target tresselin).
@@ -85,7 +85,9 @@ cd "$start"
 xdotool mousemove 1000 750
 # A small quarantine, and freed memory kept rather than handed back: resident memory then
 # follows the program's own high-water mark, which levels off unless something leaks.
-ASAN_OPTIONS=detect_leaks=1:quarantine_size_mb=1:allocator_release_to_os_interval_ms=-1 \
+# Short allocation stacks: the sanitizer keeps every distinct one for good, which would read as
+# growth of the program's own.
+ASAN_OPTIONS=detect_leaks=1:quarantine_size_mb=1:allocator_release_to_os_interval_ms=-1:malloc_context_size=6 \
 LSAN_OPTIONS=suppressions=$work/lsan.supp:print_suppressions=0 \
 UBSAN_OPTIONS=print_stacktrace=1 \
     "$game/tresselin" >"$work/game.log" 2>&1 &
@@ -155,9 +157,11 @@ pictures() {
     if [ $(rnd 2) = 0 ]; then click 614 473; sleep 1; else key Escape; fi
     aside
 }
+added=0
 player() {
     key F9; sleep 0.6                          # SONGBAY
-    if [ $(rnd 4) = 0 ]; then
+    if [ $added = 0 ] || [ $(rnd 2) = 0 ]; then
+        added=1
         click 224 206; sleep 0.6               # add: the browser in music mode ...
         click 200 530; sleep 2                 # ... Select CWD adds the three songs
     fi
@@ -181,6 +185,17 @@ end=$((t0 + minutes * 60))
 next_sample=$t0
 : >"$work/rss.log"
 scenes=0
+# The first minute plays every scene once, so what comes after meets nothing new.
+for scene in deal moves menus dialogs pictures player player deal moves; do
+    alive || break
+    $scene
+    scenes=$((scenes + 1))
+    now=$(date +%s)
+    echo "$((now - t0)) $(rss)" >>"$work/rss.log"
+done
+warm=$(($(date +%s) - t0))
+[ $warm -ge 60 ] || warm=60
+next_sample=$(($(date +%s) + 10))
 while alive && [ "$(date +%s)" -lt "$end" ]; do
     case $(rnd 7) in
         0) deal ;;
@@ -211,9 +226,9 @@ fi
 wait "$pid" 2>/dev/null
 code=$?
 
-at_minute=$(awk '$1 >= 60 { print $2; exit }' "$work/rss.log")
-first_peak=$(awk '$1 < 60 && $2 > m { m = $2 } END { print m + 0 }' "$work/rss.log")
-peak=$(awk '$1 >= 60 && $2 > m { m = $2 } END { print m + 0 }' "$work/rss.log")
+at_minute=$(awk -v w=$warm '$1 >= w { print $2; exit }' "$work/rss.log")
+first_peak=$(awk -v w=$warm '$1 < w && $2 > m { m = $2 } END { print m + 0 }' "$work/rss.log")
+peak=$(awk -v w=$warm '$1 >= w && $2 > m { m = $2 } END { print m + 0 }' "$work/rss.log")
 # Sanitizer reports, less the leaks whose every frame lies in a library already unloaded at
 # exit (ALSA's plugins): nothing of ours can be in those.
 errors=$(awk '
@@ -223,8 +238,8 @@ errors=$(awk '
     open && /^$/ { n += ours; open = 0 }
     END { if (open) n += ours; print n + 0 }' "$work/game.log")
 echo "soak: $minutes min, $scenes scenes, exit code $code"
-echo "memory: ${at_minute:-?} KiB at 1 min, $final KiB at the end; highest $first_peak KiB in" \
-     "the first minute, $peak KiB after it"
+echo "memory: ${at_minute:-?} KiB after the first minute ($warm s: every scene once), $final KiB" \
+     "at the end; highest $first_peak KiB in the first minute, $peak KiB after it"
 echo "errors: $errors sanitizer reports of ours; ended on its own: $ended_alone"
 fail=0
 [ "$errors" = 0 ] || { fail=1; grep -E -A30 'ERROR: |runtime error:' "$work/game.log" | head -80; }

@@ -74,7 +74,11 @@ const char *test_display()
         xvfb_pid = pid;
         display_name = disp;
         atexit(stop_xvfb);
-        sleep_ms(300);
+        // The lock file comes before the server takes connections; on a busy machine the gap
+        // outlasts any fixed pause, and a game started in it finds no display.
+        const std::string probe = "DISPLAY=" + display_name + " xdpyinfo >/dev/null 2>&1";
+        for (int i = 0; i < 100 && system(probe.c_str()) != 0; i++)
+            sleep_ms(100);
         break;
     }
     return display_name.c_str();
