@@ -3,8 +3,5 @@
 
 #include <allegro.h>
 
-int main()
-{
-    return run_program();
-}
+int main() { return run_program(); }
 END_OF_MAIN()

@@ -27,30 +27,27 @@
 
 namespace {
 
-bool alt_x_held()
-{
-    return (key[KEY_ALT] || key[KEY_ALTGR]) && key[KEY_X];
-}
+bool alt_x_held() { return (key[KEY_ALT] || key[KEY_ALTGR]) && key[KEY_X]; }
 
-} // namespace
+}   // namespace
 
 bool interface_left_press()
 {
     if (dialog_window > 0)
-        dialog_press();          // the open dialog: its controls, close box and title bar
-    screen_close_press();        // the title bar's close box
+        dialog_press();     // the open dialog: its controls, close box and title bar
+    screen_close_press();   // the title bar's close box
     // A title can still show the hover look it took before a key opened a window; a press on
     // it must not open a menu over a modal window.
     if (window_open == 0)
-        menu_press();            // opens on a title, chooses an item, closes on the table
+        menu_press();   // opens on a title, chooses an item, closes on the table
     return window_open == 1 || menu_open == 1;
 }
 
 void release_dispatch()
 {
-    screen_close_release();      // the close box first: its look comes back whatever else
+    screen_close_release();   // the close box first: its look comes back whatever else
     if (dialog_window > 0)
-        dialog_release();        // the dialog control that was pressed runs its command
+        dialog_release();   // the dialog control that was pressed runs its command
 }
 
 void handle_key()
@@ -64,20 +61,20 @@ void handle_key()
 
 bool main_loop_pass()
 {
-    sample_buttons();          // this pass's edge flags; nobody reads mouse_b directly
-    periodic_update();         // music first, then the pointer
+    sample_buttons();    // this pass's edge flags; nobody reads mouse_b directly
+    periodic_update();   // music first, then the pointer
 
     if (left_pressed) {
         if (player_window_open)
-            player_press();    // the player window takes all mouse input while open
+            player_press();   // the player window takes all mouse input while open
         else if (!interface_left_press())
-            board_press();     // the board gets what the interface leaves
+            board_press();   // the board gets what the interface leaves
     }
     if (right_pressed) {
         if (player_window_open)
             player_right_press();
         else
-            reveal_card();     // the right-button view of a covered card
+            reveal_card();   // the right-button view of a covered card
     }
     if (left_held) {
         if (browser_open && browser_thumb_pressed())
@@ -91,12 +88,12 @@ bool main_loop_pass()
         if (player_window_open && pressed_box >= 0)
             player_release();
         release_dispatch();
-        serve_game_request();  // a deal chosen by a release starts once the handler is done
+        serve_game_request();   // a deal chosen by a release starts once the handler is done
     }
     if (right_released)
         end_reveal();
     if (quit_requested == 1)
-        return false;          // a quitting pass opens nothing, hovers nothing, reads no key
+        return false;   // a quitting pass opens nothing, hovers nothing, reads no key
 
     // Modal activities that handlers asked for, in the same pass.
     if (dialog_pending == 1)
@@ -110,13 +107,13 @@ bool main_loop_pass()
 
     if (mouse_dx != 0 || mouse_dy != 0 || hover_refresh == 1) {
         hover_refresh = 0;
-        hover_feedback();      // the face, the menu hover, then the target latch
+        hover_feedback();   // the face, the menu hover, then the target latch
     }
     if (bars_on())
         update_clock();
-    handle_key();              // at most one key per pass
-    player_catch_up();         // after the keys: Esc may have closed the browser over the player
-    age_buttons();             // last, so a press is seen by exactly one pass
+    handle_key();        // at most one key per pass
+    player_catch_up();   // after the keys: Esc may have closed the browser over the player
+    age_buttons();       // last, so a press is seen by exactly one pass
     return !alt_x_held();
 }
 

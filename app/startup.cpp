@@ -1,19 +1,19 @@
 // app/startup.cpp -- start-up in its fixed order, then the loop, then shutdown.
 #include "app/startup.h"
 
-#include "video/bg_manager.h"
-#include "video/config.h"
-#include "video/event_wait.h"
 #include "app/main_loop.h"
-#include "video/pointer.h"
-#include "video/quiet_timer.h"
-#include "table/screen.h"
-#include "video/system.h"
 #include "dialogs/browser.h"
-#include "table/cells.h"
 #include "game/stats.h"
 #include "gui/menu_model.h"
 #include "player/player.h"
+#include "table/cells.h"
+#include "table/screen.h"
+#include "video/bg_manager.h"
+#include "video/config.h"
+#include "video/event_wait.h"
+#include "video/pointer.h"
+#include "video/quiet_timer.h"
+#include "video/system.h"
 
 #include <allegro.h>
 #include <cstdio>
@@ -33,7 +33,7 @@ void cut_all_card_corners()
         cut_card_corners(data_bitmap(i), 0);
 }
 
-} // namespace
+}   // namespace
 
 int run_program()
 {
@@ -59,12 +59,12 @@ int run_program()
         allegro_exit();
         return 0;
     }
-    install_input_wakers();    // the mouse and keyboard are in: their input wakes the loop
+    install_input_wakers();   // the mouse and keyboard are in: their input wakes the loop
     if (!create_work_bitmaps()) {
         allegro_exit();
         return 0;
     }
-    setup_menu_model();        // the menu bar needs it before the first screen is composed
+    setup_menu_model();   // the menu bar needs it before the first screen is composed
     if (!load_resources()) {
         printf("COULD NOT LOAD DATA FILE \n");
         fflush(stdout);
@@ -75,18 +75,18 @@ int run_program()
         return 0;
     }
     init_ui_colors();
-    compose_screen(0);         // the menu-bar regions come first in the region table
+    compose_screen(0);   // the menu-bar regions come first in the region table
     draw_cells();
     cut_all_card_corners();
     count_unfinished_game();
 
     run_main_loop();
 
-    reset_player_state();      // the song's audio stream goes before the sound system
+    reset_player_state();   // the song's audio stream goes before the sound system
     player_release_window();
     unload_resources();
     destroy_work_bitmaps();
     allegro_exit();
-    save_config();             // the library's last write went to the work copy: now in place
+    save_config();   // the library's last write went to the work copy: now in place
     return 0;
 }

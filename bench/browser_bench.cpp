@@ -79,7 +79,7 @@ std::string make_folder()
     return dir;
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char **argv)
 {
@@ -134,7 +134,7 @@ int main(int argc, char **argv)
 
     printf("32 bpp, %s: opening the browser %.3f ms (median of %zu), thumb-drag step %.4f ms "
            "(median of %zu)\n",
-           full ? "400 files and 200 folders" : "TABLES NOT FULL", median(opening),
-           opening.size(), median(drag), drag.size());
+           full ? "400 files and 200 folders" : "TABLES NOT FULL", median(opening), opening.size(),
+           median(drag), drag.size());
     return full ? 0 : 1;
 }

@@ -4,11 +4,11 @@
 //
 // Usage: first_screen_bench [game folder] [runs]
 // The game folder holds data.dat and bg/ with the shipped picture.
-#include "video/config.h"
-#include "table/screen.h"
-#include "video/system.h"
-#include "table/cells.h"
 #include "gui/menu_model.h"
+#include "table/cells.h"
+#include "table/screen.h"
+#include "video/config.h"
+#include "video/system.h"
 
 #include <algorithm>
 #include <allegro.h>

@@ -8,21 +8,21 @@
 //
 // Usage: game_bench [game folder] [runs]
 // The game folder holds data.dat.
-#include "video/config.h"
-#include "video/pointer.h"
-#include "table/screen.h"
-#include "video/system.h"
-#include "table/animation.h"
-#include "game/board.h"
-#include "table/board_view.h"
-#include "table/start.h"
-#include "table/win.h"
-#include "table/hover.h"
 #include "app/main_loop.h"
-#include "table/moves.h"
-#include "table/render.h"
+#include "game/board.h"
 #include "gui/menu_model.h"
 #include "gui/regions.h"
+#include "table/animation.h"
+#include "table/board_view.h"
+#include "table/hover.h"
+#include "table/moves.h"
+#include "table/render.h"
+#include "table/screen.h"
+#include "table/start.h"
+#include "table/win.h"
+#include "video/config.h"
+#include "video/pointer.h"
+#include "video/system.h"
 
 #include <algorithm>
 #include <allegro.h>
@@ -199,7 +199,7 @@ void bench_depth(int depth, int runs)
            target_region_count, move_capacity);
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char **argv)
 {
@@ -217,8 +217,7 @@ int main(int argc, char **argv)
     alrand_deal = 0;
     for (int depth : {32, 8}) {
         if (!start_library(depth, game_dir)) {
-            fprintf(stderr, "game_bench: cannot set up %d bpp with %s/data.dat\n", depth,
-                    game_dir);
+            fprintf(stderr, "game_bench: cannot set up %d bpp with %s/data.dat\n", depth, game_dir);
             return 1;
         }
         bench_depth(depth, runs);

@@ -63,11 +63,11 @@ double ms_between(Clock::time_point a, Clock::time_point b)
 // must play silence. `realtime` off: it never asks (the idle pass).
 struct Device {
     bool realtime = false;
-    double buffer_ms = 0;            // sound in one buffer
-    Clock::time_point start;         // when the first buffer began to play
-    long long filled = 0;            // buffers handed over
-    long long underruns = 0;         // times the device had nothing left to play
-    double worst_late_ms = 0;        // longest wait of a wanted buffer
+    double buffer_ms = 0;       // sound in one buffer
+    Clock::time_point start;    // when the first buffer began to play
+    long long filled = 0;       // buffers handed over
+    long long underruns = 0;    // times the device had nothing left to play
+    double worst_late_ms = 0;   // longest wait of a wanted buffer
     std::vector<uint16_t> buffer;
     AUDIOSTREAM stream;
 } device;
@@ -105,10 +105,7 @@ void *dev_get_buffer(AUDIOSTREAM *)
     return device.filled - done < 2 ? device.buffer.data() : nullptr;
 }
 
-void dev_free_buffer(AUDIOSTREAM *)
-{
-    device.filled++;
-}
+void dev_free_buffer(AUDIOSTREAM *) { device.filled++; }
 
 void dev_stop(AUDIOSTREAM *) {}
 void dev_adjust(AUDIOSTREAM *, int, int, int, int) {}
@@ -295,8 +292,7 @@ int bench_run(const char *song)
         moved++;
     printf("%d-card run at animation speed 1 (and the automatic play): %.1f s, %lld feeds, "
            "longest gap %.1f ms (a buffer holds %.1f ms), underruns %lld (worst %.1f ms late)\n",
-           moved, secs, feeds, worst_gap, device.buffer_ms, device.underruns,
-           device.worst_late_ms);
+           moved, secs, feeds, worst_gap, device.buffer_ms, device.underruns, device.worst_late_ms);
     return 0;
 }
 
@@ -338,14 +334,15 @@ int run_timed(char **argv)
     return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char **argv)
 {
     if (argc >= 3 && std::string(argv[1]) == "cpu")
         return run_timed(argv + 2);
     if (argc < 4) {
-        fprintf(stderr, "usage: player_bench update|run GAME_DIR SONG [calls] | playlist DIR SONG\n");
+        fprintf(stderr,
+                "usage: player_bench update|run GAME_DIR SONG [calls] | playlist DIR SONG\n");
         return 2;
     }
     const std::string mode = argv[1];

@@ -27,14 +27,8 @@ AUDIOSTREAM *sink_play(int len, int, int stereo, int, int, int)
     sink_buffer.assign(static_cast<size_t>(len) * (stereo ? 2 : 1) * 2, 0);
     return &sink_stream;
 }
-void *sink_get(AUDIOSTREAM *)
-{
-    return sink_buffer.data();
-}
-void sink_free(AUDIOSTREAM *)
-{
-    ++sink_buffers;
-}
+void *sink_get(AUDIOSTREAM *) { return sink_buffer.data(); }
+void sink_free(AUDIOSTREAM *) { ++sink_buffers; }
 void sink_stop(AUDIOSTREAM *) {}
 void sink_adjust(AUDIOSTREAM *, int, int, int, int) {}
 
@@ -45,7 +39,7 @@ double cpu_seconds()
     return static_cast<double>(t.tv_sec) + t.tv_nsec / 1e9;
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char **argv)
 {
@@ -85,6 +79,7 @@ int main(int argc, char **argv)
             return 1;
         }
     }
-    std::printf("layer_cpu_seconds %.4f\nframes %d\nallocations_while_playing %ld\n", best, frames, allocations);
+    std::printf("layer_cpu_seconds %.4f\nframes %d\nallocations_while_playing %ld\n", best, frames,
+                allocations);
     return 0;
 }

@@ -11,8 +11,8 @@
 #include "table/screen.h"
 #include "video/config.h"
 
-#include <allegro.h>
 #include <algorithm>
+#include <allegro.h>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -79,7 +79,7 @@ void candidate(const char *base, int k, char *out, int size)
     out[n] = '\0';
 }
 
-} // namespace
+}   // namespace
 
 bool place_picture(const char *source, const char *name, const char *bg_folder, char *stored,
                    int size)

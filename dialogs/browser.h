@@ -15,12 +15,12 @@ constexpr int SELECT_FOLDER_ID = 42;
 constexpr int SELECT_FILES_ID = 43;        // music mode
 constexpr int SELECT_BACKGROUND_ID = 43;   // picture mode
 
-extern char music_dir[PATH_SIZE];    // folder each mode starts in, remembered while running
+extern char music_dir[PATH_SIZE];   // folder each mode starts in, remembered while running
 extern char picture_dir[PATH_SIZE];
-extern char browser_cwd[PATH_SIZE];  // the folder shown after "CWD:"
-extern int folder_selected;          // folder entry last highlighted, -1 none
-extern int file_selected;            // file entry last highlighted (the chosen picture), -1 none
-extern int cwd_button;               // region index of the Up button
+extern char browser_cwd[PATH_SIZE];   // the folder shown after "CWD:"
+extern int folder_selected;           // folder entry last highlighted, -1 none
+extern int file_selected;             // file entry last highlighted (the chosen picture), -1 none
+extern int cwd_button;                // region index of the Up button
 
 // Where "Select CWD", "Select folder" and "Select file[s]" send each MP3 in music mode: the
 // player sets it before it asks for the browser. Returns false when the song was not taken
@@ -44,4 +44,4 @@ void browser_release();
 // mode and the start folder becomes current again.
 void browser_closing();
 
-bool browser_thumb_pressed();        // a list thumb is being dragged
+bool browser_thumb_pressed();   // a list thumb is being dragged

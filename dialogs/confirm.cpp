@@ -1,18 +1,18 @@
 // dialogs/confirm.cpp -- "Are you sure you want to quit this game ?" and its answers.
 #include "dialogs/confirm.h"
 
-#include "video/input.h"
-#include "video/system.h"
 #include "dialogs/dialog.h"
-#include "table/start.h"
 #include "game/board.h"
-#include "gui/modal.h"
-#include "table/reveal.h"
 #include "game/stats.h"
 #include "gui/buttons.h"
 #include "gui/frame.h"
 #include "gui/menus.h"
+#include "gui/modal.h"
 #include "gui/regions.h"
+#include "table/reveal.h"
+#include "table/start.h"
+#include "video/input.h"
+#include "video/system.h"
 
 #include <cstdlib>
 
@@ -50,7 +50,7 @@ void answer_yes()
     }
 }
 
-} // namespace
+}   // namespace
 
 void open_confirmation()
 {

@@ -4,21 +4,21 @@
 #include "dialogs/dialog.h"
 #include "table/moves.h"
 
-#include "video/pointer.h"
-#include "video/system.h"
 #include "dialogs/browser.h"
 #include "dialogs/confirm.h"
 #include "dialogs/list_view.h"
 #include "dialogs/options.h"
-#include "dialogs/statistics.h"
 #include "dialogs/select_game.h"
+#include "dialogs/statistics.h"
 #include "game/board.h"
-#include "gui/modal.h"
-#include "table/reveal.h"
 #include "gui/frame.h"
 #include "gui/menus.h"
-#include "video/overlay.h"
+#include "gui/modal.h"
 #include "gui/regions.h"
+#include "table/reveal.h"
+#include "video/overlay.h"
+#include "video/pointer.h"
+#include "video/system.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -35,10 +35,7 @@ constexpr int BUTTON_RELEASED = 11;
 constexpr int CLOSE_BOX_PRESSED = FRAME_CLOSE_DOWN;
 constexpr int CLOSE_BOX_RELEASED = FRAME_CLOSE_UP;
 
-bool dialog_is_open()
-{
-    return dialog_window > 0 && dialog_window < region_count;
-}
+bool dialog_is_open() { return dialog_window > 0 && dialog_window < region_count; }
 
 void destroy_dialog_bitmaps()
 {
@@ -68,17 +65,11 @@ void draw_control_look(const Region &r, int style)
     show_area(r.x, r.y, r.w + 1, r.h + 1);
 }
 
-} // namespace
+}   // namespace
 
-int dialog_x(int w)
-{
-    return screen_w() / 2 - w / 2;
-}
+int dialog_x(int w) { return screen_w() / 2 - w / 2; }
 
-int dialog_y(int h)
-{
-    return screen_h() / 2 - h / 2;
-}
+int dialog_y(int h) { return screen_h() / 2 - h / 2; }
 
 bool open_dialog_window(int x, int y, int w, int h)
 {
@@ -292,10 +283,7 @@ void dialog_release()
     }
 }
 
-bool dialog_window_pressed()
-{
-    return dialog_is_open() && regions[dialog_window].pressed == 1;
-}
+bool dialog_window_pressed() { return dialog_is_open() && regions[dialog_window].pressed == 1; }
 
 void drag_open_dialog()
 {

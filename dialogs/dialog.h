@@ -10,8 +10,8 @@
 #include <allegro.h>
 
 // dialog_kind values; other modules test them.
-constexpr int DIALOG_NONE = 0;          // also while Help is open
-constexpr int DIALOG_CONFIRM = 1;       // "Are you sure you want to quit this game ?"
+constexpr int DIALOG_NONE = 0;      // also while Help is open
+constexpr int DIALOG_CONFIRM = 1;   // "Are you sure you want to quit this game ?"
 constexpr int DIALOG_SELECT_GAME = 2;
 constexpr int DIALOG_STATISTICS = 4;
 constexpr int DIALOG_OPTIONS = 5;
@@ -19,12 +19,12 @@ constexpr int DIALOG_CREDITS = 11;
 constexpr int DIALOG_ABOUT = 12;
 constexpr int DIALOG_ABOUT_AUTHOR = 14;
 
-constexpr int HOT_AREA_ID = 99;         // plain hot areas inside a dialog (number fields, rows)
-constexpr int DIALOG_TITLE_BAR = 22;    // a press this close below the top edge drags
+constexpr int HOT_AREA_ID = 99;        // plain hot areas inside a dialog (number fields, rows)
+constexpr int DIALOG_TITLE_BAR = 22;   // a press this close below the top edge drags
 
-extern int dialog_kind;       // which dialog is open (DIALOG_*)
-extern BITMAP *dialog_image;  // the open dialog's contents, window size, window coordinates
-extern BITMAP *dialog_under;  // the table under the window, without the pointer
+extern int dialog_kind;        // which dialog is open (DIALOG_*)
+extern BITMAP *dialog_image;   // the open dialog's contents, window size, window coordinates
+extern BITMAP *dialog_under;   // the table under the window, without the pointer
 
 // Creates the window at screen (x, y): bitmaps, window and close-box regions, the frame.
 // Callers centre it with dialog_x(w), dialog_y(h). Returns false when a dialog is already open
@@ -57,5 +57,5 @@ bool release_control(int r, int released_style);
 
 // Serves the pending requests of menu_request in their fixed order.
 void run_dialog_requests();
-bool dialog_window_pressed();  // the open dialog's window region is held (a title-bar drag)
-void drag_open_dialog();       // drag_dialog_window on the open dialog
+bool dialog_window_pressed();   // the open dialog's window region is held (a title-bar drag)
+void drag_open_dialog();        // drag_dialog_window on the open dialog

@@ -29,7 +29,7 @@ void special_deal_key()
         request_game(START_FACE_DOWN, FACE_DOWN_DEAL);
 }
 
-} // namespace
+}   // namespace
 
 void dialog_key(int k)
 {

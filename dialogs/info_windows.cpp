@@ -13,84 +13,86 @@
 
 namespace {
 
-constexpr TextColour BLUE = TEXT_BLUE, SALMON = TEXT_SALMON, TEAL = TEXT_TEAL,
-                     GREEN = TEXT_GREEN, BROWN = TEXT_BROWN, LEAF = TEXT_LEAF,
-                     VIOLET = TEXT_VIOLET, YELLOW = TEXT_YELLOW, CYAN = TEXT_CYAN,
-                     BLACK = TEXT_BLACK;
+constexpr TextColour BLUE = TEXT_BLUE, SALMON = TEXT_SALMON, TEAL = TEXT_TEAL, GREEN = TEXT_GREEN,
+                     BROWN = TEXT_BROWN, LEAF = TEXT_LEAF, VIOLET = TEXT_VIOLET,
+                     YELLOW = TEXT_YELLOW, CYAN = TEXT_CYAN, BLACK = TEXT_BLACK;
 
 // How to play, in the window's white field.
 //                                  x    y   colour bold  text
-const WindowText HELP_TEXTS[] = {{18, 45, BLACK, true, "Object of the game"},
-                                 {18, 62, BLACK, false, "You must move all the cards to the home cells(cells"},
-                                 {18, 79, BLACK, false, "that are right side of the king) using free cells"},
-                                 {18, 96, BLACK, false, "(cells that are left side of the king)."},
-                                 {18, 138, BLACK, true, "Playing the game"},
-                                 {18, 155, BLACK, false, "To move a(or group of) card click a card, then click"},
-                                 {18, 172, BLACK, false, "where mouse turns into a arrow. To de-select the"},
-                                 {18, 189, BLACK, false, "card, click the card again."},
-                                 {18, 231, BLACK, true, "Note"},
-                                 {18, 248, BLACK, false, "Use Alt + X to immediatly terminate the program."},
-                                 {18, 265, BLACK, false, "When you terminate the program with a incomplete"},
-                                 {18, 282, BLACK, false, "game then it will be taken as loss on the next"},
-                                 {18, 299, BLACK, false, "instance when the program is run."}};
+const WindowText HELP_TEXTS[] = {
+    {18, 45, BLACK, true, "Object of the game"},
+    {18, 62, BLACK, false, "You must move all the cards to the home cells(cells"},
+    {18, 79, BLACK, false, "that are right side of the king) using free cells"},
+    {18, 96, BLACK, false, "(cells that are left side of the king)."},
+    {18, 138, BLACK, true, "Playing the game"},
+    {18, 155, BLACK, false, "To move a(or group of) card click a card, then click"},
+    {18, 172, BLACK, false, "where mouse turns into a arrow. To de-select the"},
+    {18, 189, BLACK, false, "card, click the card again."},
+    {18, 231, BLACK, true, "Note"},
+    {18, 248, BLACK, false, "Use Alt + X to immediatly terminate the program."},
+    {18, 265, BLACK, false, "When you terminate the program with a incomplete"},
+    {18, 282, BLACK, false, "game then it will be taken as loss on the next"},
+    {18, 299, BLACK, false, "instance when the program is run."}};
 
 // The deals reproduce the Windows C run-time's rand() and the MS FreeCell deal order; the
 // libraries and tools are the ones the build, the generated art and the tests really use.
 //                                     x    y   colour bold  text
-const WindowText CREDITS_TEXTS[] = {{13, 38, BLUE, false, "Thanks to"},
-                                    {85, 38, SALMON, true, "msvcrt"},
-                                    {158, 38, BLUE, false, "for the windows rand() function code."},
-                                    {13, 55, BLUE, false, "Thanks to"},
-                                    {85, 55, SALMON, true, "FreeCell"},
-                                    {158, 55, BLUE, false, "for the code to generate ms deals."},
-                                    {13, 72, BLUE, false, "Thanks to"},
-                                    {85, 72, SALMON, true, "Allegro 4"},
-                                    {200, 72, BLUE, false, "for helping with scroll bar."},
-                                    {13, 89, BLUE, false, "Thanks to"},
-                                    {85, 89, SALMON, true, "JPGalleg, libmpg123 and FreeType"},
-                                    {14, 118, TEAL, false, "Thanks to the developers of the DejaVu fonts, GoogleTest,"},
-                                    {14, 135, TEAL, false, "GCC, CMake, sox, LAME, Xvfb, xdotool and ImageMagick:"},
-                                    {14, 152, TEAL, false, "the tools this program was built, drawn and tested with."},
-                                    {14, 181, GREEN, false, "Thanks to those who reported bugs, comments and those"},
-                                    {14, 198, GREEN, false, "who enjoyed using this program."},
-                                    {14, 227, TEAL, false, "Dedicated to everyone who writes and shares free software,"},
-                                    {14, 244, TEAL, false, "to the people who keep its libraries alive and mended,"},
-                                    {14, 261, TEAL, false, "and to every player who deals just one more game."}};
+const WindowText CREDITS_TEXTS[] = {
+    {13, 38, BLUE, false, "Thanks to"},
+    {85, 38, SALMON, true, "msvcrt"},
+    {158, 38, BLUE, false, "for the windows rand() function code."},
+    {13, 55, BLUE, false, "Thanks to"},
+    {85, 55, SALMON, true, "FreeCell"},
+    {158, 55, BLUE, false, "for the code to generate ms deals."},
+    {13, 72, BLUE, false, "Thanks to"},
+    {85, 72, SALMON, true, "Allegro 4"},
+    {200, 72, BLUE, false, "for helping with scroll bar."},
+    {13, 89, BLUE, false, "Thanks to"},
+    {85, 89, SALMON, true, "JPGalleg, libmpg123 and FreeType"},
+    {14, 118, TEAL, false, "Thanks to the developers of the DejaVu fonts, GoogleTest,"},
+    {14, 135, TEAL, false, "GCC, CMake, sox, LAME, Xvfb, xdotool and ImageMagick:"},
+    {14, 152, TEAL, false, "the tools this program was built, drawn and tested with."},
+    {14, 181, GREEN, false, "Thanks to those who reported bugs, comments and those"},
+    {14, 198, GREEN, false, "who enjoyed using this program."},
+    {14, 227, TEAL, false, "Dedicated to everyone who writes and shares free software,"},
+    {14, 244, TEAL, false, "to the people who keep its libraries alive and mended,"},
+    {14, 261, TEAL, false, "and to every player who deals just one more game."}};
 
 //                                   x    y   colour bold  text
-const WindowText ABOUT_TEXTS[] = {{145, 38, SALMON, true, "Tresselin team"},
-                                  {260, 38, BLUE, false, "makes this game"},
-                                  {145, 56, BLUE, false, "and draws its cards, pictures and"},
-                                  {145, 74, BLUE, false, "fonts with its own code."},
-                                  {32, 115, BROWN, true, "Tresselin"},
-                                  {92, 115, TEAL, false, "is a FreeCell solitaire with numbered"},
-                                  {32, 132, TEAL, false, "MS and Mersenne Twister deals, animated moves,"},
-                                  {32, 149, TEAL, false, "all-time statistics, pictures for the table and"},
-                                  {32, 166, TEAL, false, "SONGBAY, a built-in MP3 player."},
-                                  {32, 183, TEAL, false, "Enjoy!"},
-                                  {32, 215, GREEN, false, "Any comments and bug reports are welcome."},
-                                  {32, 232, GREEN, false, "Write to: tresselin@example.org"},
-                                  {32, 249, GREEN, false, "Updates are posted at"},
-                                  {32, 266, GREEN, false, "http://www.example.org/tresselin/"}};
+const WindowText ABOUT_TEXTS[] = {
+    {145, 38, SALMON, true, "Tresselin team"},
+    {260, 38, BLUE, false, "makes this game"},
+    {145, 56, BLUE, false, "and draws its cards, pictures and"},
+    {145, 74, BLUE, false, "fonts with its own code."},
+    {32, 115, BROWN, true, "Tresselin"},
+    {92, 115, TEAL, false, "is a FreeCell solitaire with numbered"},
+    {32, 132, TEAL, false, "MS and Mersenne Twister deals, animated moves,"},
+    {32, 149, TEAL, false, "all-time statistics, pictures for the table and"},
+    {32, 166, TEAL, false, "SONGBAY, a built-in MP3 player."},
+    {32, 183, TEAL, false, "Enjoy!"},
+    {32, 215, GREEN, false, "Any comments and bug reports are welcome."},
+    {32, 232, GREEN, false, "Write to: tresselin@example.org"},
+    {32, 249, GREEN, false, "Updates are posted at"},
+    {32, 266, GREEN, false, "http://www.example.org/tresselin/"}};
 
 // The project itself answers the form: born with its first commit, schooled in C++17.
 //                                    x    y   colour bold  text
-const WindowText AUTHOR_TEXTS[] = {{190, 38, LEAF, false, "NAME:"},
-                                   {250, 38, SALMON, true, "the Tresselin team"},
-                                   {190, 57, VIOLET, false, "SEX:"},
-                                   {250, 57, VIOLET, false, "X"},
-                                   {190, 76, YELLOW, false, "D.O.B:"},
-                                   {250, 76, YELLOW, false, "13 Dec 2026"},
-                                   {190, 95, BLUE, false, "UG:"},
-                                   {250, 95, BLUE, false, "C++17 (Allegro 4)"},
-                                   {190, 114, CYAN, false, "E-mail:"},
-                                   {250, 114, CYAN, false, "tresselin@example.org"},
-                                   {190, 133, BROWN, false, "YM!:"},
-                                   {250, 133, BROWN, false, "none"},
-                                   {32, 170, TEAL, false, "Our emblem: two cards and a note, drawn by our code."}};
+const WindowText AUTHOR_TEXTS[] = {
+    {190, 38, LEAF, false, "NAME:"},
+    {250, 38, SALMON, true, "the Tresselin team"},
+    {190, 57, VIOLET, false, "SEX:"},
+    {250, 57, VIOLET, false, "X"},
+    {190, 76, YELLOW, false, "D.O.B:"},
+    {250, 76, YELLOW, false, "13 Dec 2026"},
+    {190, 95, BLUE, false, "UG:"},
+    {250, 95, BLUE, false, "C++17 (Allegro 4)"},
+    {190, 114, CYAN, false, "E-mail:"},
+    {250, 114, CYAN, false, "tresselin@example.org"},
+    {190, 133, BROWN, false, "YM!:"},
+    {250, 133, BROWN, false, "none"},
+    {32, 170, TEAL, false, "Our emblem: two cards and a note, drawn by our code."}};
 
-template <int N>
-void print_texts(const WindowText (&texts)[N])
+template <int N> void print_texts(const WindowText (&texts)[N])
 {
     FONT *f = dialog_font();
     for (const WindowText &t : texts) {
@@ -117,7 +119,7 @@ bool open_window(int w, int h, const char *title)
     return true;
 }
 
-} // namespace
+}   // namespace
 
 void draw_watermark(int rows)
 {

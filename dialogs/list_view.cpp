@@ -29,11 +29,11 @@ int file_track_top = 0, file_track_bottom = 0;
 
 namespace {
 
-constexpr int THUMB_ROW_PITCH = 17;             // what the thumb formulas count per row
-constexpr int THUMB_SLACK = 30;           // thumb height = L (L + 30) / (n 17)
-constexpr int SCROLL_OFFSET = 47;         // position divisor n 17 - 47 - L
-constexpr int SCROLL_COLUMN_W = 16;       // the column the track, arrows and thumb stand in
-constexpr int BAR_REACH = 36;             // the rows' copy widened to take in the scroll bar
+constexpr int THUMB_ROW_PITCH = 17;   // what the thumb formulas count per row
+constexpr int THUMB_SLACK = 30;       // thumb height = L (L + 30) / (n 17)
+constexpr int SCROLL_OFFSET = 47;     // position divisor n 17 - 47 - L
+constexpr int SCROLL_COLUMN_W = 16;   // the column the track, arrows and thumb stand in
+constexpr int BAR_REACH = 36;         // the rows' copy widened to take in the scroll bar
 
 // One list as the code below sees it: the shared state of either list by reference.
 struct View {
@@ -50,30 +50,38 @@ struct View {
 
 View folders()
 {
-    return {folder_count, folder_top, folder_rows, folder_row0, folder_thumb, folder_track_top,
-            folder_track_bottom, FOLDER_ROWS_X, MAX_FOLDER_ENTRIES,
+    return {folder_count,
+            folder_top,
+            folder_rows,
+            folder_row0,
+            folder_thumb,
+            folder_track_top,
+            folder_track_bottom,
+            FOLDER_ROWS_X,
+            MAX_FOLDER_ENTRIES,
             [](int e) -> const char * { return folder_list[e].name; },
             [](int e) -> int32_t & { return folder_list[e].selected; }};
 }
 
 View files()
 {
-    return {file_count, file_top, file_rows, file_row0, file_thumb, file_track_top,
-            file_track_bottom, FILE_ROWS_X, MAX_FILE_ENTRIES,
+    return {file_count,
+            file_top,
+            file_rows,
+            file_row0,
+            file_thumb,
+            file_track_top,
+            file_track_bottom,
+            FILE_ROWS_X,
+            MAX_FILE_ENTRIES,
             [](int e) -> const char * { return file_list[e].name; },
             [](int e) -> int32_t & { return file_list[e].selected; }};
 }
 
 // The list views draw only into an open window's image.
-bool window_ready()
-{
-    return dialog_image && dialog_window >= 0 && dialog_window < region_count;
-}
+bool window_ready() { return dialog_image && dialog_window >= 0 && dialog_window < region_count; }
 
-const Region &window()
-{
-    return regions[dialog_window];
-}
+const Region &window() { return regions[dialog_window]; }
 
 // Row k showing entry e (past the end: a blank row), into dialog_image.
 void paint_row(const View &v, int k, int e)
@@ -241,7 +249,7 @@ int add_rows(int x, int count, int kind, int &made)
     return made > 0 ? first : -1;
 }
 
-} // namespace
+}   // namespace
 
 void make_list_box(int x, int y, int w, int h)
 {
@@ -271,15 +279,9 @@ void size_thumbs()
     size_thumb(files());
 }
 
-void draw_folder_rows(int top, int mode)
-{
-    draw_rows(folders(), top, mode);
-}
+void draw_folder_rows(int top, int mode) { draw_rows(folders(), top, mode); }
 
-void draw_file_rows(int top, int mode)
-{
-    draw_rows(files(), top, mode);
-}
+void draw_file_rows(int top, int mode) { draw_rows(files(), top, mode); }
 
 void move_list_tracks(int dy)
 {
@@ -315,8 +317,7 @@ void press_scroll_arrow(int r)
         if (file_top != 0)
             draw_file_rows(file_top - 1, PAINT_ROWS_AND_BAR);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -358,25 +359,13 @@ void drag_thumbs()
     drag_one(files());
 }
 
-int folder_row_entry(int r)
-{
-    return row_entry(folders(), r);
-}
+int folder_row_entry(int r) { return row_entry(folders(), r); }
 
-int file_row_entry(int r)
-{
-    return row_entry(files(), r);
-}
+int file_row_entry(int r) { return row_entry(files(), r); }
 
-void set_folder_highlight(int e, bool on)
-{
-    set_highlight(folders(), e, on);
-}
+void set_folder_highlight(int e, bool on) { set_highlight(folders(), e, on); }
 
-void set_file_highlight(int e, bool on)
-{
-    set_highlight(files(), e, on);
-}
+void set_file_highlight(int e, bool on) { set_highlight(files(), e, on); }
 
 void row_text(const char *name, char *out, int size)
 {

@@ -9,20 +9,20 @@
 
 constexpr int MAX_FOLDER_ENTRIES = 200;
 constexpr int MAX_FILE_ENTRIES = 400;
-constexpr int LIST_NAME_SIZE = 80;     // 79 bytes and the terminator; longer names are cut
-constexpr int LIST_ROW_CHARS = 34;     // what a row shows of a name
+constexpr int LIST_NAME_SIZE = 80;   // 79 bytes and the terminator; longer names are cut
+constexpr int LIST_ROW_CHARS = 34;   // what a row shows of a name
 
 // Rows: 16 pixels apart, but their regions are 17 high, so neighbours share one line (which,
 // the hit test being strict, belongs to neither).
 constexpr int LIST_ROW_STEP = 16;
 constexpr int LIST_ROW_H = 17;
 constexpr int LIST_ROW_W = 250;
-constexpr int LIST_ROWS_Y = 77;        // window y of the first row of both lists
-constexpr int FOLDER_ROWS_X = 10;      // window x of the folder rows
-constexpr int FILE_ROWS_X = 304;       // ... and of the file rows
+constexpr int LIST_ROWS_Y = 77;     // window y of the first row of both lists
+constexpr int FOLDER_ROWS_X = 10;   // window x of the folder rows
+constexpr int FILE_ROWS_X = 304;    // ... and of the file rows
 
 // draw_folder_rows / draw_file_rows modes.
-constexpr int PAINT_ROWS_AND_BAR = 1;  // the rows and the scroll bar
+constexpr int PAINT_ROWS_AND_BAR = 1;   // the rows and the scroll bar
 constexpr int PAINT_ROWS_ONLY = 2;
 
 struct FolderEntry {
@@ -31,7 +31,7 @@ struct FolderEntry {
 };
 struct FileEntry {
     char name[LIST_NAME_SIZE];
-    int32_t size;       // bytes, as listed
+    int32_t size;   // bytes, as listed
     int32_t selected;
 };
 
@@ -40,10 +40,10 @@ extern int folder_count;
 extern FileEntry file_list[MAX_FILE_ENTRIES];
 extern int file_count;
 
-extern int folder_top, file_top;     // entry shown in the first row
-extern int folder_rows, file_rows;   // visible rows, set by the browser from its layout
-extern int folder_row0, file_row0;   // region index of the first row; rows are consecutive
-extern int folder_thumb, file_thumb; // region index of the thumb; -1 while no list box exists
+extern int folder_top, file_top;       // entry shown in the first row
+extern int folder_rows, file_rows;     // visible rows, set by the browser from its layout
+extern int folder_row0, file_row0;     // region index of the first row; rows are consecutive
+extern int folder_thumb, file_thumb;   // region index of the thumb; -1 while no list box exists
 // Screen y of each track's ends; they move with the window when it is dragged.
 extern int folder_track_top, folder_track_bottom;
 extern int file_track_top, file_track_bottom;

@@ -13,8 +13,8 @@
 #include "video/system.h"
 
 #include <allegro.h>
-#include <initializer_list>
 #include <cstdio>
+#include <initializer_list>
 
 int background_at_open = 0;
 
@@ -25,23 +25,23 @@ constexpr int WIN_W = 228, WIN_H = 155;
 // The rows and the speed field, window coordinates. Each row is a hot area; its box is the
 // radio button or check box it sets. Indices are counted from dialog_window.
 struct Row {
-    int offset;              // region index after the window
-    int x, y, w, h;          // hot area
-    int box_x, box_y;        // top-left of the 12 x 12 box
+    int offset;         // region index after the window
+    int x, y, w, h;     // hot area
+    int box_x, box_y;   // top-left of the 12 x 12 box
 };
 constexpr int BOX = 12;
 //                      offset  hot area            box
-constexpr Row MS_ROW         = {2, 8, 32, 205, 24,  15, 38};
-constexpr Row ALRAND_ROW     = {3, 8, 58, 120, 24,  15, 64};
-constexpr Row ANIMATION_ROW  = {4, 8, 94, 205, 18,  15, 96};
-constexpr Row SPEED_FIELD    = {5, 152, 75, 45, 18, 0, 0};
+constexpr Row MS_ROW = {2, 8, 32, 205, 24, 15, 38};
+constexpr Row ALRAND_ROW = {3, 8, 58, 120, 24, 15, 64};
+constexpr Row ANIMATION_ROW = {4, 8, 94, 205, 18, 15, 96};
+constexpr Row SPEED_FIELD = {5, 152, 75, 45, 18, 0, 0};
 constexpr Row BACKGROUND_ROW = {6, 8, 112, 205, 18, 15, 116};
 
-constexpr int SPEED_X = 155, SPEED_Y = 77;            // the number
+constexpr int SPEED_X = 155, SPEED_Y = 77;   // the number
 constexpr int CARET_X = 155, CARET_TOP = 78, CARET_BOTTOM = 90;
-constexpr int DIGIT_STEP = 8;                         // the caret moves this far per digit
+constexpr int DIGIT_STEP = 8;   // the caret moves this far per digit
 constexpr int MAX_SPEED = 200;
-constexpr int EMPTIED_SPEED = 60;                     // what an emptied field stores
+constexpr int EMPTIED_SPEED = 60;   // what an emptied field stores
 
 int background_row = 0;   // the open window has a live background row (high-colour modes)
 
@@ -83,10 +83,7 @@ void set_box(const Row &row, int style)
     keep_box(row, style);
 }
 
-Region &region_of(const Row &row)
-{
-    return regions[dialog_window + row.offset];
-}
+Region &region_of(const Row &row) { return regions[dialog_window + row.offset]; }
 
 void add_hot_area(const Row &row)
 {
@@ -115,8 +112,7 @@ void draw_caret(int colour)
 
 void print_speed()
 {
-    textprintf_ex(dialog_image, dialog_font(), SPEED_X, SPEED_Y, ZERO, -1, "%d",
-                  animation_speed);
+    textprintf_ex(dialog_image, dialog_font(), SPEED_X, SPEED_Y, ZERO, -1, "%d", animation_speed);
 }
 
 void show_speed_field()
@@ -191,7 +187,7 @@ void choose_generator(int ms)
     store("settings", "alrand_deal", alrand_deal);
 }
 
-} // namespace
+}   // namespace
 
 void open_options()
 {

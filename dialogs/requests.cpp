@@ -3,27 +3,26 @@
 // any pass with dialog_pending set, after the press and release handlers, and serves the
 // requests in a fixed order, so a step that raises a request further down the list (Exit and
 // Restart raise New Game) is served in the same pass.
-#include "video/config.h"
-#include "video/input.h"
-#include "video/system.h"
 #include "dialogs/browser.h"
 #include "dialogs/confirm.h"
 #include "dialogs/dialog.h"
 #include "dialogs/info_windows.h"
 #include "dialogs/options.h"
-#include "dialogs/statistics.h"
-#include "table/start.h"
 #include "dialogs/select_game.h"
+#include "dialogs/statistics.h"
 #include "game/board.h"
-#include "gui/modal.h"
-#include "table/reveal.h"
 #include "gui/menus.h"
+#include "gui/modal.h"
 #include "gui/regions.h"
+#include "table/reveal.h"
+#include "table/start.h"
+#include "video/config.h"
+#include "video/input.h"
+#include "video/system.h"
 
 #include <cstdlib>
 
 namespace {
-
 
 // Takes a request off the list; true when it was there.
 bool take(int row, int column)
@@ -34,10 +33,7 @@ bool take(int row, int column)
     return true;
 }
 
-bool game_in_progress()
-{
-    return cards_left != 0;
-}
+bool game_in_progress() { return cards_left != 0; }
 
 void new_random_game()
 {
@@ -50,7 +46,7 @@ void new_random_game()
     restart_enabled = 1;
 }
 
-} // namespace
+}   // namespace
 
 void run_dialog_requests()
 {

@@ -1,17 +1,17 @@
 // dialogs/select_game.cpp -- the Select Game dialog and its number field.
 #include "dialogs/select_game.h"
 
-#include "video/system.h"
 #include "dialogs/dialog.h"
-#include "video/keys.h"
-#include "table/start.h"
 #include "game/board.h"
-#include "gui/modal.h"
-#include "table/reveal.h"
 #include "gui/buttons.h"
 #include "gui/frame.h"
-#include "video/overlay.h"
+#include "gui/modal.h"
 #include "gui/regions.h"
+#include "table/reveal.h"
+#include "table/start.h"
+#include "video/keys.h"
+#include "video/overlay.h"
+#include "video/system.h"
 
 int typed_number = 0;
 int field_digits = 0;
@@ -49,8 +49,8 @@ void show_field()
 
 bool select_game_open()
 {
-    return dialog_kind == DIALOG_SELECT_GAME && dialog_window > 0 &&
-           dialog_window < region_count && dialog_image;
+    return dialog_kind == DIALOG_SELECT_GAME && dialog_window > 0 && dialog_window < region_count &&
+           dialog_image;
 }
 
 void answer_ok()
@@ -60,10 +60,10 @@ void answer_ok()
     if (number > 0)
         request_game(START_NUMBERED, number);   // its reset_game clears select_game_state
     else if (cards_left == 0)
-        select_game_state = 1;                // nothing typed, nothing on the table
+        select_game_state = 1;   // nothing typed, nothing on the table
 }
 
-} // namespace
+}   // namespace
 
 void open_select_game()
 {

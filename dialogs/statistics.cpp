@@ -24,8 +24,8 @@ constexpr int OK_ID = 5;
 struct Line {
     const char *text;
     int x, y;
-    const int *value;              // the number at (VALUE_X, y); null for a heading
-    const int *won, *lost;         // a heading's percentage; null for none
+    const int *value;        // the number at (VALUE_X, y); null for a heading
+    const int *won, *lost;   // a heading's percentage; null for none
 };
 
 int percentage(int won, int lost)
@@ -45,7 +45,7 @@ bool statistics_open()
     return dialog_kind == DIALOG_STATISTICS && dialog_window > 0 && dialog_window < region_count;
 }
 
-} // namespace
+}   // namespace
 
 void open_statistics()
 {

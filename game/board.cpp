@@ -97,12 +97,9 @@ template <class Generator> void deal_with(Generator &gen)
     }
 }
 
-int cascade_height(int column)
-{
-    return column <= 4 ? 7 : 6;
-}
+int cascade_height(int column) { return column <= 4 ? 7 : 6; }
 
-} // namespace
+}   // namespace
 
 int can_stack(int upper, int lower)
 {

@@ -7,13 +7,13 @@ constexpr int CARD_EMPTY_CASCADE = 98;   // row 0 of a cascade emptied during pl
 constexpr int CARD_NONE = 99;            // empty slot; also what row -1 reads as
 constexpr int CELL_FREE = 0;
 constexpr int CELL_HOME = 1;
-constexpr int BOARD_COLUMNS = 9;         // column 0 unused
+constexpr int BOARD_COLUMNS = 9;   // column 0 unused
 constexpr int BOARD_ROWS = 21;
-constexpr int CARD_W = 71;               // every card picture
+constexpr int CARD_W = 71;   // every card picture
 constexpr int CARD_H = 96;
-constexpr int ROW_STRIP = 18;            // how much of a covered card shows
-constexpr int GAME_NUMBERS = 32000;      // numbered deals: New Game picks 0-31999, Select Game
-                                         // takes 1-32000
+constexpr int ROW_STRIP = 18;         // how much of a covered card shows
+constexpr int GAME_NUMBERS = 32000;   // numbered deals: New Game picks 0-31999, Select Game
+                                      // takes 1-32000
 
 struct Cell {
     int code;   // card in the cell (a home cell: its top card), CARD_NONE when empty
@@ -22,13 +22,13 @@ struct Cell {
     int w, h;   // hit area
 };
 
-extern int board[BOARD_COLUMNS][BOARD_ROWS];  // row 0 is the top card on screen
-extern Cell cells[8];                         // 0-3 free cells, 4-7 home cells
-extern int home_top[4];                       // top code of each home cell, CARD_NONE if empty
-extern int home_suit[4];                      // suit given by the ace, CARD_NONE until then
-extern int cards_left;                        // 0 before the first deal and after a win
-extern int game_number;                       // number last dealt
-extern int special_deal;                      // 0 normal, 1 special layout, 2 face-down deal
+extern int board[BOARD_COLUMNS][BOARD_ROWS];   // row 0 is the top card on screen
+extern Cell cells[8];                          // 0-3 free cells, 4-7 home cells
+extern int home_top[4];                        // top code of each home cell, CARD_NONE if empty
+extern int home_suit[4];                       // suit given by the ace, CARD_NONE until then
+extern int cards_left;                         // 0 before the first deal and after a win
+extern int game_number;                        // number last dealt
+extern int special_deal;                       // 0 normal, 1 special layout, 2 face-down deal
 
 // Card codes: rank 0 ace .. 12 king; suit 0 clubs, 1 diamonds, 2 hearts, 3 spades.
 constexpr int rank_of(int code) { return code / 4; }

@@ -42,10 +42,7 @@ bool read_record(PACKFILE *f, GameStats &out)
 
 // A record read from disk may hold anything: counts stop at the largest number a field holds
 // instead of wrapping round to a negative one.
-int plus_one(int n)
-{
-    return n < INT_MAX ? n + 1 : n;
-}
+int plus_one(int n) { return n < INT_MAX ? n + 1 : n; }
 
 void count_loss()
 {
@@ -62,7 +59,7 @@ void count_loss()
         s.best_loss_streak = -s.streak;
 }
 
-} // namespace
+}   // namespace
 
 void load_stats()
 {
@@ -93,7 +90,7 @@ void write_stats()
     if (!f)
         return;
     const GameStats &s = game_stats;
-    const int v[7] = {s.finished,         s.wins,   s.losses,       s.best_win_streak,
+    const int v[7] = {s.finished,         s.wins,   s.losses,     s.best_win_streak,
                       s.best_loss_streak, s.streak, s.last_result};
     // pack_iputl answers with the value written, so -1 cannot signal failure: ask the file.
     for (int x : v)

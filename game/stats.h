@@ -7,7 +7,7 @@ constexpr int STATS_RECORD_SIZE = 28;   // seven little-endian 32-bit integers
 constexpr const char *STATS_FILE = "statistics.fyl";
 
 struct GameStats {
-    int finished;           // 1 when no counted game is pending
+    int finished;   // 1 when no counted game is pending
     int wins;
     int losses;
     int best_win_streak;

@@ -1,18 +1,16 @@
 // gui/buttons.cpp -- the control maker: push buttons and the list boxes of the file browser.
 #include "gui/buttons.h"
 
-#include "video/system.h"
 #include "gui/frame.h"
 #include "gui/modal.h"
 #include "gui/regions.h"
+#include "video/system.h"
 
 ListBoxParts last_list_box = {0, -1, -1, -1, 0, 0};
 
 namespace {
 
-
-void make_push_button(BITMAP *image, const char *label, int tx, int ty, int x, int y, int w,
-                      int h)
+void make_push_button(BITMAP *image, const char *label, int tx, int ty, int x, int y, int w, int h)
 {
     const bool window = dialog_window >= 0 && dialog_window < region_count;
     const int wx = window ? regions[dialog_window].x : 0;
@@ -95,16 +93,16 @@ void make_list_box(BITMAP *image, int x, int y, int w, int h)
     p.up_arrow = p.down_arrow = p.thumb = -1;
     if (region_count < 0 || region_count + 3 > MAX_REGIONS)
         return;   // no half-made scroll bar: without its regions the box simply does not scroll
-    p.up_arrow = add_scroll_region(REGION_SCROLL_ARROW,
-                                   p.folder_list ? FOLDER_UP_ARROW : FILE_UP_ARROW, wx + R - 17,
-                                   wy + y + 2, SCROLL_PART, SCROLL_PART);
-    p.down_arrow = add_scroll_region(REGION_SCROLL_ARROW,
-                                     p.folder_list ? FOLDER_DOWN_ARROW : FILE_DOWN_ARROW,
-                                     wx + R - 17, wy + B - 17, SCROLL_PART, SCROLL_PART);
+    p.up_arrow =
+        add_scroll_region(REGION_SCROLL_ARROW, p.folder_list ? FOLDER_UP_ARROW : FILE_UP_ARROW,
+                          wx + R - 17, wy + y + 2, SCROLL_PART, SCROLL_PART);
+    p.down_arrow =
+        add_scroll_region(REGION_SCROLL_ARROW, p.folder_list ? FOLDER_DOWN_ARROW : FILE_DOWN_ARROW,
+                          wx + R - 17, wy + B - 17, SCROLL_PART, SCROLL_PART);
     p.thumb = add_scroll_region(REGION_THUMB, 0, wx + R - 17, 0, 0, 0);
 }
 
-} // namespace
+}   // namespace
 
 void dot_scroll_track(BITMAP *image, int right, int y1, int y2)
 {

@@ -20,7 +20,7 @@ constexpr int SCROLL_PART = 15;   // arrows are 15 x 15, the thumb 15 wide
 // What the last list box made, for the list view that owns it: its regions and the ends of its
 // scroll track (where the thumb may stand), in screen coordinates.
 struct ListBoxParts {
-    int folder_list;   // 1: the folder list's box, 0: the file list's
+    int folder_list;                   // 1: the folder list's box, 0: the file list's
     int up_arrow, down_arrow, thumb;   // region indices; -1 when the table had no room
     int track_top, track_bottom;       // screen y
 };

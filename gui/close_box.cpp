@@ -30,7 +30,7 @@ void draw_close_look(int style)
     show_area(r.x, r.y, r.w + 1, r.h + 1);
 }
 
-} // namespace
+}   // namespace
 
 void screen_close_release()
 {
@@ -63,4 +63,3 @@ void screen_close_press()
     regions[close_region].pressed = 1;
     draw_close_look(CLOSE_PRESSED);
 }
-

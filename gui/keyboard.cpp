@@ -12,15 +12,9 @@
 
 namespace {
 
-void raise(int row, int column)
-{
-    raise_menu_request(row, column);
-}
+void raise(int row, int column) { raise_menu_request(row, column); }
 
-bool is_open(int menu)
-{
-    return menu_open == 1 && open_menu == menu;
-}
+bool is_open(int menu) { return menu_open == 1 && open_menu == menu; }
 
 // A letter chosen in the open menu: its request, then the menu closes as on Esc.
 int choose(int row, int column)
@@ -29,7 +23,7 @@ int choose(int row, int column)
     return K_ESC;
 }
 
-} // namespace
+}   // namespace
 
 int menu_key(int k)
 {

@@ -3,8 +3,8 @@
 // and behaviour read it.
 #pragma once
 
-constexpr int MENU_ROWS = 3;           // Game, Help, Extra's
-constexpr int MENU_SLOTS = 8;          // slot 0 the title, 1-7 the items
+constexpr int MENU_ROWS = 3;    // Game, Help, Extra's
+constexpr int MENU_SLOTS = 8;   // slot 0 the title, 1-7 the items
 constexpr int MENU_GAME = 0;
 constexpr int MENU_HELP = 1;
 constexpr int MENU_EXTRAS = 2;
@@ -27,7 +27,7 @@ extern int extras_count;   // items in the Extra's menu: 0, 1 or 2
 // region is the title's hot area, offset from menu_bar_x as well, one row below menu_bar_y.
 struct MenuTitle {
     int id;
-    int text_dx;                 // title text at menu_bar_x + text_dx
+    int text_dx;                        // title text at menu_bar_x + text_dx
     int underline_dx1, underline_dx2;   // mnemonic underline, 14 rows below the text top
     int region_dx, region_w, region_h;
 };

@@ -31,7 +31,4 @@ void raise_browser_request(int mode)
     browser_mode = mode;
 }
 
-void request_game(int kind, int number)
-{
-    game_request = {1, kind, number};
-}
+void request_game(int kind, int number) { game_request = {1, kind, number}; }

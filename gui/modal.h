@@ -18,21 +18,21 @@ extern int player_window_open;    // the player window is on screen (under the b
                                   // waits for the browser to close and give input back)
 extern int confirm_for_exit;      // the confirmation is asked for Exit
 extern int confirm_for_restart;   // ... for Restart Game
-extern int restart_enabled;   // Restart Game may be chosen; set only by a New Game with no game
-                              // in progress
-extern int select_game_state; // 1 Select Game may open at once; 0 a game is in progress, ask
-                              // first; 2 the open confirmation asks on Select Game's behalf
+extern int restart_enabled;       // Restart Game may be chosen; set only by a New Game with no game
+                                  // in progress
+extern int select_game_state;     // 1 Select Game may open at once; 0 a game is in progress, ask
+                                  // first; 2 the open confirmation asks on Select Game's behalf
 
 // menu_request[row][column]: 1 while a command waits for the dialog manager. Raised together
 // with dialog_pending; cleared by the dialog manager when it acts.
 extern int menu_request[MENU_ROWS][MENU_SLOTS];
-extern int dialog_pending;        // the dialog manager runs this pass
+extern int dialog_pending;   // the dialog manager runs this pass
 // The one way to ask the dialog manager for a menu command.
 void raise_menu_request(int row, int column);
 
-extern int player_open_request;        // the main loop opens the player window this pass
-extern int browser_request;            // the main loop opens the browser this pass
-extern int browser_mode;               // the mode it opens in: 1 music, 2 picture
+extern int player_open_request;   // the main loop opens the player window this pass
+extern int browser_request;       // the main loop opens the browser this pass
+extern int browser_mode;          // the mode it opens in: 1 music, 2 picture
 constexpr int BROWSER_MUSIC = 1;
 constexpr int BROWSER_PICTURE = 2;
 void raise_browser_request(int mode);

@@ -42,10 +42,10 @@ struct Region {
 static_assert(sizeof(Region) == 13 * 4, "Region is thirteen 32-bit fields");
 
 extern Region regions[MAX_REGIONS];
-extern int region_count;              // records in use
-extern int hover_list[MAX_HOVER];     // region indices at positions 1 .. hover_count - 1
-extern int hover_count;               // one more than the number of entries
-extern int close_region;              // index of the screen's close box region
+extern int region_count;            // records in use
+extern int hover_list[MAX_HOVER];   // region indices at positions 1 .. hover_count - 1
+extern int hover_count;             // one more than the number of entries
+extern int close_region;            // index of the screen's close box region
 
 // An interface region (code 61, not pressed, aux 0) with the hit top at its own top.
 Region make_interface_region(int kind, int id, int x, int y, int w, int h, int enabled);

@@ -28,15 +28,9 @@ bool drive_root(int drive, char *buf, int size)
     return n > 0 && n < size;
 }
 
-char drive_letter(int drive)
-{
-    return drive == 0 ? 'R' : 'H';
-}
+char drive_letter(int drive) { return drive == 0 ? 'R' : 'H'; }
 
-bool change_dir(const char *path)
-{
-    return path && path[0] && chdir(path) == 0;
-}
+bool change_dir(const char *path) { return path && path[0] && chdir(path) == 0; }
 
 bool mask_matches(const char *mask, const char *name)
 {
@@ -46,8 +40,7 @@ bool mask_matches(const char *mask, const char *name)
         if (*mask == '*') {
             star = mask++;
             resume = name;
-        } else if (*mask == '?' ||
-                   tolower((unsigned char)*mask) == tolower((unsigned char)*name)) {
+        } else if (*mask == '?' || tolower((unsigned char)*mask) == tolower((unsigned char)*name)) {
             mask++;
             name++;
         } else if (star) {

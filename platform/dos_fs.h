@@ -6,7 +6,7 @@
 constexpr int PATH_SIZE = 256;   // every path buffer in the program
 
 // The "drives" are the filesystem root and the player's home folder.
-int  drive_count();
+int drive_count();
 // Writes the root folder of drive d (0-based) into buf; false rather than truncate.
 bool drive_root(int drive, char *buf, int size);
 // A one-letter label for drive d ('R' for the root, 'H' for home) used on drive buttons.
@@ -38,6 +38,7 @@ public:
     ~DirGuard();
     DirGuard(const DirGuard &) = delete;
     DirGuard &operator=(const DirGuard &) = delete;
+
 private:
     char dir_[PATH_SIZE];
 };

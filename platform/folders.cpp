@@ -92,12 +92,9 @@ bool rename_no_replace(const char *tmp, const char *final_path)
     return true;
 }
 
-} // namespace
+}   // namespace
 
-bool hidden_entry(const char *name)
-{
-    return !name || name[0] == '.' || name[0] == '\0';
-}
+bool hidden_entry(const char *name) { return !name || name[0] == '.' || name[0] == '\0'; }
 
 bool scan_entries(const char *folder, const std::function<bool(const FolderItem &)> &visit)
 {
@@ -136,8 +133,7 @@ bool read_whole_file(const char *path, std::vector<char> &out, long long max_byt
     out.clear();
     Fd in(open(path, O_RDONLY | O_CLOEXEC));
     struct stat st;
-    if (in.get() < 0 || fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
-        st.st_size > max_bytes)
+    if (in.get() < 0 || fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > max_bytes)
         return false;
     out.resize((size_t)st.st_size);
     const ssize_t got = read_full(in.get(), out.data(), out.size());

@@ -16,22 +16,22 @@ int list_scroll = 0;
 namespace {
 
 // The list in window coordinates.
-constexpr int ROWS_TOP = 170;        // top of row 0; rows are 16 apart
+constexpr int ROWS_TOP = 170;   // top of row 0; rows are 16 apart
 constexpr int ROW_STEP = 16;
 constexpr int ROWS_LEFT = 8;
-constexpr int ROW_RIGHT = 372;       // last column of a row's fill
-constexpr int ROW_SHOW_W = 365;      // a row as it goes to the screen: 365 x 18
+constexpr int ROW_RIGHT = 372;    // last column of a row's fill
+constexpr int ROW_SHOW_W = 365;   // a row as it goes to the screen: 365 x 18
 constexpr int ROW_SHOW_H = 18;
-constexpr int ROWS_SHOW_H = 330;     // the rows area down to the window's bottom edge
+constexpr int ROWS_SHOW_H = 330;   // the rows area down to the window's bottom edge
 constexpr int NUMBER_X = 10;
 constexpr int NAME_X = 29;
-constexpr int WIDE_NAME_X = 35;      // from song 100 on: room for three digits
+constexpr int WIDE_NAME_X = 35;   // from song 100 on: room for three digits
 constexpr int LENGTH_X = 340;
 constexpr int TEXT_DY = 2;
-constexpr int BAR_LEFT = 376;        // the scroll column, window x 376..391
+constexpr int BAR_LEFT = 376;   // the scroll column, window x 376..391
 constexpr int BAR_RIGHT = 391;
 constexpr int BAR_W = 16;
-constexpr int TRACK_TOP = 186;       // window y of the track, 186..474
+constexpr int TRACK_TOP = 186;   // window y of the track, 186..474
 constexpr int TRACK_BOTTOM = 474;
 constexpr int TRACK_LEN = 288;
 constexpr int SEEK_THUMB_W = 10;
@@ -55,8 +55,14 @@ void draw_row(int i, int row, int style)
     const PlaylistEntry &e = player_state.entries[i];
     int fill = col_white, ink = col_black;
     switch (style) {
-    case ROW_PLAYING: fill = makecol(255, 125, 0); ink = col_white; break;
-    case ROW_SELECTED: fill = col_title; ink = col_white; break;
+    case ROW_PLAYING:
+        fill = makecol(255, 125, 0);
+        ink = col_white;
+        break;
+    case ROW_SELECTED:
+        fill = col_title;
+        ink = col_white;
+        break;
     case ROW_MARKED: fill = makecol(190, 255, 0); break;
     default: break;
     }
@@ -103,7 +109,7 @@ void draw_seek_thumb(int x)
     blit(player_skin, player_canvas, p.x, p.y, x - x0(), SKIN_SEEK_STRIP.y, p.w, p.h);
 }
 
-} // namespace
+}   // namespace
 
 int row_style(int i)
 {

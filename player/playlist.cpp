@@ -23,7 +23,7 @@ void copy_cut(char *dst, int size, const char *src)
     memset(dst + n, 0, static_cast<size_t>(size - n));
 }
 
-} // namespace
+}   // namespace
 
 bool playlist_add_file(const char *folder, const char *name, int size)
 {

@@ -4,8 +4,8 @@
 #include "player/state.h"
 #include "video/config.h"
 
-#include <allegro.h>
 #include <algorithm>
+#include <allegro.h>
 #include <cstdio>
 #include <cstring>
 
@@ -17,7 +17,8 @@ constexpr int MAX_MINUTES = 99999;
 int32_t get_le32(const unsigned char *p)
 {
     return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                                static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
+                                static_cast<uint32_t>(p[2]) << 16 |
+                                static_cast<uint32_t>(p[3]) << 24);
 }
 
 void put_le32(unsigned char *p, int32_t v)
@@ -56,7 +57,7 @@ void encode_entry(const PlaylistEntry &e, unsigned char *rec)
     put_le32(n + 12, e.mark);
 }
 
-} // namespace
+}   // namespace
 
 bool player_file_path(char *buf, int size, const char *name)
 {

@@ -5,7 +5,7 @@
 // with its close button; changes made after that are lost when the program ends.
 #pragma once
 
-constexpr const char *PLAYER_FOLDER = "mplayer";        // below the start folder
+constexpr const char *PLAYER_FOLDER = "mplayer";   // below the start folder
 constexpr const char *PLAYLIST_FILE = "playlist.als";
 constexpr const char *SKIN_FILE = "mpdata.dat";
 

@@ -11,40 +11,40 @@
 
 #include <cstdint>
 
-constexpr int PLAYLIST_MAX = 400;          // songs in the list, and entries read from the file
-constexpr int PLAYLIST_PATH_SIZE = 256;       // path field, terminator included
-constexpr int PLAYLIST_NAME_SIZE = 44;        // name field, terminator included
-constexpr int PLAYLIST_RECORD_BYTES = 316;    // one entry in playlist.als
+constexpr int PLAYLIST_MAX = 400;            // songs in the list, and entries read from the file
+constexpr int PLAYLIST_PATH_SIZE = 256;      // path field, terminator included
+constexpr int PLAYLIST_NAME_SIZE = 44;       // name field, terminator included
+constexpr int PLAYLIST_RECORD_BYTES = 316;   // one entry in playlist.als
 
 // One song; also its exact record in playlist.als (integers little-endian).
 struct PlaylistEntry {
     char path[PLAYLIST_PATH_SIZE];   // full path of the file; what is played
     char name[PLAYLIST_NAME_SIZE];   // file name as the browser listed it; what the list shows
-    int32_t size;                 // file size in bytes when added; seeks are measured in it
-    int32_t minutes;              // length, whole minutes
-    int32_t seconds;              // length, remaining seconds 0..59
-    int32_t mark;                 // 1 = marked for removal
+    int32_t size;                    // file size in bytes when added; seeks are measured in it
+    int32_t minutes;                 // length, whole minutes
+    int32_t seconds;                 // length, remaining seconds 0..59
+    int32_t mark;                    // 1 = marked for removal
 };
 static_assert(sizeof(PlaylistEntry) == PLAYLIST_RECORD_BYTES, "playlist.als records are 316 bytes");
 static_assert(PLAYLIST_PATH_SIZE == PATH_SIZE, "a path that fits the program fits the record");
 
 struct PlayerState {
     PlaylistEntry entries[PLAYLIST_MAX];
-    int count;                  // entries in use, from index 0
-    int selected;               // song picked in the list, loaded at the next choice; -1 none
-    int current;                // song loaded (playing or paused); -1 none
-    bool playing;               // a song is loaded and its audio runs; false while paused
-    bool need_new_song;         // the next play must load a song (start, stop, song given up)
-    SongStream *song;           // the loaded song, or none
+    int count;            // entries in use, from index 0
+    int selected;         // song picked in the list, loaded at the next choice; -1 none
+    int current;          // song loaded (playing or paused); -1 none
+    bool playing;         // a song is loaded and its audio runs; false while paused
+    bool need_new_song;   // the next play must load a song (start, stop, song given up)
+    SongStream *song;     // the loaded song, or none
     char current_path[PLAYLIST_PATH_SIZE];   // its path: a seek reopens the file by it
-    int song_size;              // its size when added, for seek offsets
-    int song_total_secs;        // its length in seconds
-    int elapsed_minutes, elapsed_seconds;   // the position last shown
-    int previous_seconds;       // elapsed_seconds before the latest update
-    int pending_seek;           // byte offset not yet carried out, or SONG_NO_SEEK
-    int volume;                 // 0..255
-    int pan;                    // 0..255, 128 centre
-    bool first_open;            // settings and playlist not loaded yet in this run
+    int song_size;                           // its size when added, for seek offsets
+    int song_total_secs;                     // its length in seconds
+    int elapsed_minutes, elapsed_seconds;    // the position last shown
+    int previous_seconds;                    // elapsed_seconds before the latest update
+    int pending_seek;                        // byte offset not yet carried out, or SONG_NO_SEEK
+    int volume;                              // 0..255
+    int pan;                                 // 0..255, 128 centre
+    bool first_open;                         // settings and playlist not loaded yet in this run
 };
 
 extern PlayerState player_state;

@@ -15,10 +15,7 @@ namespace {
 // the list has done so, going round again would only repeat the failures.
 int dud_songs = 0;
 
-void feed_music(bool on)
-{
-    music_service = on ? player_update : nullptr;
-}
+void feed_music(bool on) { music_service = on ? player_update : nullptr; }
 
 // Loads song i and starts its audio; false when it cannot be opened or heard (it was deleted
 // or damaged after it was added, or the sound library gives no stream).
@@ -72,12 +69,9 @@ void go_idle()
     feed_music(false);
 }
 
-} // namespace
+}   // namespace
 
-bool seek_thumb_held()
-{
-    return pressed_box == BOX_SEEK;
-}
+bool seek_thumb_held() { return pressed_box == BOX_SEEK; }
 
 void player_play()
 {

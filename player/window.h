@@ -23,31 +23,31 @@ struct HitBox {
 };
 
 // The boxes, in the order presses search them (from the highest down).
-constexpr int BOX_WINDOW = 0;        // holding it drags the window
+constexpr int BOX_WINDOW = 0;   // holding it drags the window
 constexpr int BOX_CLOSE = 1;
 constexpr int BOX_ADD = 2;
 constexpr int BOX_REMOVE = 3;
 constexpr int BOX_PLAY = 4;
 constexpr int BOX_PAUSE = 5;
 constexpr int BOX_STOP = 6;
-constexpr int BOX_SEEK = 7;          // the seek thumb
-constexpr int BOX_VOLUME = 8;        // the volume thumb
-constexpr int BOX_PAN = 9;           // the pan thumb
+constexpr int BOX_SEEK = 7;     // the seek thumb
+constexpr int BOX_VOLUME = 8;   // the volume thumb
+constexpr int BOX_PAN = 9;      // the pan thumb
 constexpr int BOX_SCROLL_UP = 10;
 constexpr int BOX_SCROLL_DOWN = 11;
 constexpr int BOX_SCROLL_THUMB = 12;
-constexpr int BOX_FIRST_ROW = 13;    // list rows 0..19 are boxes 13..32
+constexpr int BOX_FIRST_ROW = 13;   // list rows 0..19 are boxes 13..32
 constexpr int BOX_COUNT = 33;
 
 extern HitBox boxes[BOX_COUNT];
-extern int pressed_box;              // box taken by the last left press, -1 none
-extern BITMAP *player_canvas;        // the window's picture, window coordinates
-extern BITMAP *player_under;         // the screen the window covers, without the pointer
-extern BITMAP *player_skin;          // mpdata.dat object 0 (high colour) or 1 (8 bits)
+extern int pressed_box;         // box taken by the last left press, -1 none
+extern BITMAP *player_canvas;   // the window's picture, window coordinates
+extern BITMAP *player_under;    // the screen the window covers, without the pointer
+extern BITMAP *player_skin;     // mpdata.dat object 0 (high colour) or 1 (8 bits)
 // Track limits in screen coordinates; they move with the window.
-extern int seek_left, seek_right;        // the seek thumb rides seek_left .. seek_right - 10
-extern int slider_left, slider_right;    // volume and pan thumbs: slider_left .. slider_right - 7
-extern int track_top, track_bottom;      // the list's scroll track
+extern int seek_left, seek_right;       // the seek thumb rides seek_left .. seek_right - 10
+extern int slider_left, slider_right;   // volume and pan thumbs: slider_left .. slider_right - 7
+extern int track_top, track_bottom;     // the list's scroll track
 
 // Start-up asks before it installs sound: without the folder mplayer and its mpdata.dat the
 // player is not offered. False, with the reason on the console, when either is missing.
@@ -57,11 +57,11 @@ bool player_files_present();
 // read or its skin is smaller than the layout (player/skin.h) needs.
 bool player_load_skin();
 // The main loop's calls, in the pass where their edge or request is seen.
-void player_open_window();     // player_open_request
-void player_press();           // left_pressed while the window is open
-void player_right_press();     // right_pressed while the window is open
-void player_drag();            // left_held, window open, a box pressed
-void player_release();         // left_released, window open, a box pressed
+void player_open_window();   // player_open_request
+void player_press();         // left_pressed while the window is open
+void player_right_press();   // right_pressed while the window is open
+void player_drag();          // left_held, window open, a box pressed
+void player_release();       // left_released, window open, a box pressed
 // Once per pass, after the keys: when the file browser opened from the window has closed and
 // given input back, the window is shown again with the songs it added.
 void player_catch_up();

@@ -1,15 +1,15 @@
 // table/animation.cpp -- the slide: one card-sized area redrawn per frame, never the scene.
 #include "table/animation.h"
 
+#include "game/board.h"
+#include "gui/regions.h"
+#include "table/board_view.h"
+#include "table/render.h"
 #include "video/config.h"
 #include "video/input.h"
 #include "video/overlay.h"
 #include "video/pointer.h"
 #include "video/system.h"
-#include "game/board.h"
-#include "table/board_view.h"
-#include "table/render.h"
-#include "gui/regions.h"
 
 #include <allegro.h>
 #include <chrono>
@@ -53,12 +53,9 @@ void draw_frame_step(const Bitmaps &b, int ox, int oy, int x, int y)
     show_area(left, top, abs(x - ox) + CARD_W, abs(y - oy) + CARD_H);
 }
 
-int sign(int v)
-{
-    return v < 0 ? -1 : 1;
-}
+int sign(int v) { return v < 0 ? -1 : 1; }
 
-} // namespace
+}   // namespace
 
 void animate_card(int region, int tx, int ty)
 {
@@ -84,8 +81,8 @@ void animate_card(int region, int tx, int ty)
     blit(table_image, b.under, x0, y0, 0, 0, CARD_W, CARD_H);
     // The card above shows its strip again once this one has left.
     if (regions[region].exposed == 1 && find_card_above(region) && card_above >= 0)
-        masked_blit(card_picture(regions[card_above].code), b.under, 0, 0, 0, -ROW_STRIP,
-                    CARD_W, CARD_H);
+        masked_blit(card_picture(regions[card_above].code), b.under, 0, 0, 0, -ROW_STRIP, CARD_W,
+                    CARD_H);
 
     const float m = tx != x0 ? static_cast<float>(ty - y0) / static_cast<float>(tx - x0) : 0.0f;
     const float bcept = static_cast<float>(ty) - m * static_cast<float>(tx);

@@ -7,9 +7,9 @@ constexpr int ANIMATION_OFF_STEP = 800;   // a step longer than the screen: one 
 
 // What the last slide cost; the benchmark and the tests read it.
 struct SlideReport {
-    int frames;           // frames drawn
-    long long draw_us;    // time spent drawing and updating, without the pacing waits
-    long long wait_us;    // time spent waiting so a frame lasts at least FRAME_MIN_MS
+    int frames;          // frames drawn
+    long long draw_us;   // time spent drawing and updating, without the pacing waits
+    long long wait_us;   // time spent waiting so a frame lasts at least FRAME_MIN_MS
 };
 extern SlideReport last_slide;
 

@@ -32,27 +32,15 @@ void rebuild_index()
             index_of_code[regions[i].code] = i;
 }
 
-} // namespace
+}   // namespace
 
-int left_layout_x()
-{
-    return fullscreen == 1 ? 80 : 12;
-}
+int left_layout_x() { return fullscreen == 1 ? 80 : 12; }
 
-int cascade_step()
-{
-    return fullscreen == 1 ? 80 : 79;
-}
+int cascade_step() { return fullscreen == 1 ? 80 : 79; }
 
-int cascade_x(int column)
-{
-    return left_layout_x() + (column - 1) * cascade_step();
-}
+int cascade_x(int column) { return left_layout_x() + (column - 1) * cascade_step(); }
 
-int cascade_row_y(int row)
-{
-    return cascade_top + ROW_STRIP * row;
-}
+int cascade_row_y(int row) { return cascade_top + ROW_STRIP * row; }
 
 int column_at_x(int x)
 {

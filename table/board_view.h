@@ -9,7 +9,7 @@
 // cascade_top (set when the table is composed).
 int left_layout_x();
 int cascade_step();
-int cascade_x(int column);          // column 1-8
+int cascade_x(int column);   // column 1-8
 int cascade_row_y(int row);
 // Cascade whose x is x, or 0 when none is.
 int column_at_x(int x);

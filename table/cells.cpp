@@ -6,27 +6,23 @@
 // recomputing it.
 #include "table/cells.h"
 
+#include "gui/frame.h"
+#include "table/face.h"
 #include "video/config.h"
 #include "video/overlay.h"
 #include "video/pointer.h"
 #include "video/system.h"
-#include "table/face.h"
-#include "gui/frame.h"
 
 #include <algorithm>
 #include <cstdint>
 
 namespace {
 
-
 int clamp255(int v) { return std::min(255, std::max(0, v)); }
 
 // Light pixels are darkened and dark ones lightened, so a cell stands out on any picture.
 // Returns the amount to add to each component.
-int adjust_step(int r, int g, int b, int a)
-{
-    return (r <= 134 && g <= 134 && b <= 134) ? a : -a;
-}
+int adjust_step(int r, int g, int b, int a) { return (r <= 134 && g <= 134 && b <= 134) ? a : -a; }
 
 int adjust(int depth, int c, int a)
 {
@@ -68,8 +64,7 @@ void tint_area(BITMAP *bmp, int x1, int y1, int x2, int y2, int a)
             putpixel(bmp, x, y, adjust(depth, getpixel(bmp, x, y), a));
 }
 
-template <typename F>
-void recolour_line(BITMAP *bmp, int x1, int y1, int x2, int y2, F f)
+template <typename F> void recolour_line(BITMAP *bmp, int x1, int y1, int x2, int y2, F f)
 {
     for (int y = y1; y <= y2; y++)
         for (int x = x1; x <= x2; x++)
@@ -112,17 +107,11 @@ int draw_picture_cells(int x0, int y0, bool full)
     return full ? x - 40 : x;
 }
 
-} // namespace
+}   // namespace
 
-int darken_60(int color)
-{
-    return shift_all(get_color_depth(), color, -60);
-}
+int darken_60(int color) { return shift_all(get_color_depth(), color, -60); }
 
-int lighten_35(int color)
-{
-    return shift_all(get_color_depth(), color, 35);
-}
+int lighten_35(int color) { return shift_all(get_color_depth(), color, 35); }
 
 void draw_cells()
 {

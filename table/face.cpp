@@ -14,12 +14,12 @@ namespace {
 // One row per layout. The picture's cell row is tinted from the picture itself and its face
 // box sits a few pixels off the felt one, so its band and limits differ by a pixel or three.
 //                                band top, bottom  left  right  face x, y
-constexpr FaceGeometry FELT_FULL       = {50, 146, 356, 435, 380, 79};
-constexpr FaceGeometry FELT_BARE       = {23, 119, 292, 357, 309, 52};
-constexpr FaceGeometry FELT_BARS       = {50, 146, 292, 357, 309, 79};
-constexpr FaceGeometry PICTURE_FULL    = {49, 145, 359, 438, 382, 79};
-constexpr FaceGeometry PICTURE_BARE    = {22, 118, 294, 353, 308, 52};
-constexpr FaceGeometry PICTURE_BARS    = {49, 145, 294, 353, 308, 79};
+constexpr FaceGeometry FELT_FULL = {50, 146, 356, 435, 380, 79};
+constexpr FaceGeometry FELT_BARE = {23, 119, 292, 357, 309, 52};
+constexpr FaceGeometry FELT_BARS = {50, 146, 292, 357, 309, 79};
+constexpr FaceGeometry PICTURE_FULL = {49, 145, 359, 438, 382, 79};
+constexpr FaceGeometry PICTURE_BARE = {22, 118, 294, 353, 308, 52};
+constexpr FaceGeometry PICTURE_BARS = {49, 145, 294, 353, 308, 79};
 
 void draw_face(int picture, const FaceGeometry &g)
 {
@@ -33,7 +33,7 @@ void draw_face(int picture, const FaceGeometry &g)
     show_area(g.x, g.y, FACE_AREA, FACE_AREA);
 }
 
-} // namespace
+}   // namespace
 
 FaceGeometry face_geometry()
 {

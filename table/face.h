@@ -3,9 +3,9 @@
 // changes, so a pointer moving across the table costs nothing but a comparison.
 #pragma once
 
-constexpr int FACE_LEFT = 0;     // looking toward the free cells (picture 70)
-constexpr int FACE_RIGHT = 1;    // looking toward the home cells (picture 71)
-constexpr int FACE_AREA = 36;    // the square of the box the face is redrawn in
+constexpr int FACE_LEFT = 0;    // looking toward the free cells (picture 70)
+constexpr int FACE_RIGHT = 1;   // looking toward the home cells (picture 71)
+constexpr int FACE_AREA = 36;   // the square of the box the face is redrawn in
 
 extern int face_state;   // which face picture the box shows; the cell row sets FACE_LEFT
 

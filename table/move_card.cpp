@@ -11,10 +11,7 @@ void (*single_move_observer)(int code, int kind, int target) = nullptr;
 
 namespace {
 
-bool valid_region(int r)
-{
-    return r >= 0 && r < region_count;
-}
+bool valid_region(int r) { return r >= 0 && r < region_count; }
 
 // The emptied cascade gets a placeholder so it can be pointed at and pressed like a card.
 void add_placeholder(int x, int y)
@@ -38,8 +35,8 @@ void add_placeholder(int x, int y)
 struct Source {
     bool in_cascade;
     int column, row;
-    int x, y;       // where the card lay
-    int above;      // region of the card above, -1 for row 0
+    int x, y;    // where the card lay
+    int above;   // region of the card above, -1 for row 0
 };
 
 Source source_of(int card)
@@ -152,7 +149,7 @@ void move_into_cell(int k, int card)
     sync_regions_into_cell(card, k, src);
 }
 
-} // namespace
+}   // namespace
 
 void move_card(int kind, int target, int code)
 {

@@ -9,25 +9,25 @@
 
 #include "game/rules.h"
 
-constexpr int MOVE_ONTO_REGION = 1;   // onto an exposed card or an empty-cascade placeholder
-constexpr int MOVE_INTO_CELL = 2;     // into a free or home cell (0-7)
+constexpr int MOVE_ONTO_REGION = 1;      // onto an exposed card or an empty-cascade placeholder
+constexpr int MOVE_INTO_CELL = 2;        // into a free or home cell (0-7)
 constexpr int MAX_TARGET_REGIONS = 16;   // 8 exposed cards and at most 8 placeholders
 
-extern int selected_region;       // region of the selected card; during a move, the moving card
-extern int selection_active;      // a card is selected
-extern int selection_enabled;     // a left press may select; 0 for the rest of a moving press
-extern int targets_stale;         // targets must be computed again
+extern int selected_region;     // region of the selected card; during a move, the moving card
+extern int selection_active;    // a card is selected
+extern int selection_enabled;   // a left press may select; 0 for the rest of a moving press
+extern int targets_stale;       // targets must be computed again
 extern int target_regions[MAX_TARGET_REGIONS + 1];   // 1-based regions accepting the selection
 extern int target_region_count;
-extern int target_cells[9];       // 1-based list of cells that accept the selection
+extern int target_cells[9];   // 1-based list of cells that accept the selection
 extern int target_cell_count;
-extern int free_cells_empty;      // f at the last computation
-extern int empty_cascades;        // e at the last computation
-extern int move_capacity;         // longest run that may go onto a card: (f+1)(1 + e(e+1)/2)
-extern int card_targets_armed;    // the pointer may latch onto a region target
-extern int cell_targets_armed;    // the pointer may latch onto a cell target
-extern int pending_move;          // 0 none, 1 onto pending_target_region, 2 into
-                                  // pending_target_cell
+extern int free_cells_empty;     // f at the last computation
+extern int empty_cascades;       // e at the last computation
+extern int move_capacity;        // longest run that may go onto a card: (f+1)(1 + e(e+1)/2)
+extern int card_targets_armed;   // the pointer may latch onto a region target
+extern int cell_targets_armed;   // the pointer may latch onto a cell target
+extern int pending_move;         // 0 none, 1 onto pending_target_region, 2 into
+                                 // pending_target_cell
 extern int pending_target_region;
 extern int pending_target_cell;
 

@@ -3,8 +3,8 @@
 #include "table/press.h"
 
 #include "game/board.h"
-#include "table/board_view.h"
 #include "gui/regions.h"
+#include "table/board_view.h"
 #include "table/moves.h"
 #include "table/render.h"
 #include "table/win.h"
@@ -19,8 +19,7 @@ int card_under_pointer()
     const int mx = mouse_pos_x, my = mouse_pos_y;
     for (int pos = hover_count - 1; pos >= 1; pos--) {
         const Region &r = regions[hover_list[pos]];
-        if (r.kind == CARD_KIND && r.x < mx && mx < r.x + r.w && r.hit_top < my &&
-            my < r.y + r.h)
+        if (r.kind == CARD_KIND && r.x < mx && mx < r.x + r.w && r.hit_top < my && my < r.y + r.h)
             return hover_list[pos];
     }
     return -1;
@@ -51,7 +50,7 @@ void selection_step()
     }
 }
 
-} // namespace
+}   // namespace
 
 void board_press()
 {

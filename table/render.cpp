@@ -1,14 +1,14 @@
 // table/render.cpp -- board rendering.
 #include "table/render.h"
 
+#include "game/board.h"
+#include "gui/regions.h"
+#include "table/board_view.h"
+#include "table/screen.h"
 #include "video/config.h"
 #include "video/overlay.h"
 #include "video/pointer.h"
-#include "table/screen.h"
 #include "video/system.h"
-#include "game/board.h"
-#include "table/board_view.h"
-#include "gui/regions.h"
 
 #include <cstdio>
 
@@ -32,7 +32,7 @@ void print_label(const char *prefix)
     textout_ex(back_buffer, dialog_font(), text, label_x(), label_y(), 0, -1);
 }
 
-} // namespace
+}   // namespace
 
 BITMAP *card_picture(int code)
 {
@@ -41,15 +41,9 @@ BITMAP *card_picture(int code)
     return data_bitmap(code);
 }
 
-int label_x()
-{
-    return screen_w() - 100;
-}
+int label_x() { return screen_w() - 100; }
 
-int label_y()
-{
-    return bars_on() ? 30 : 3;
-}
+int label_y() { return bars_on() ? 30 : 3; }
 
 void draw_with_pointer(BITMAP *src, int sx, int sy, int x, int y, int w, int h, bool masked)
 {
@@ -116,8 +110,8 @@ void redraw_board()
                               CARD_W, CARD_H, true);
     for (const Cell &cell : cells)
         if (cell.code != CARD_NONE)
-            draw_with_pointer(card_picture(cell.code), 0, 0, cell.x + 1, cell.y + 1, CARD_W,
-                              CARD_H, true);
+            draw_with_pointer(card_picture(cell.code), 0, 0, cell.x + 1, cell.y + 1, CARD_W, CARD_H,
+                              true);
 }
 
 void draw_inverted_card(BITMAP *pic)

@@ -17,10 +17,7 @@ int revealed_region = -1;
 
 namespace {
 
-bool in_cascade(int code)
-{
-    return locate_card(code).column != 0;
-}
+bool in_cascade(int code) { return locate_card(code).column != 0; }
 
 // The covered cascade card whose visible strip holds the pointer, -1 when none. Walked from the
 // top of the table down, as the cards were laid out, so a strip is never answered by a card
@@ -32,8 +29,7 @@ int covered_card_under_pointer()
         const Region &r = regions[i];
         if (r.kind != CARD_KIND || r.exposed != 0)
             continue;
-        if (r.x < mx && mx < r.x + r.w && r.y <= my && my < r.y + ROW_STRIP &&
-            in_cascade(r.code))
+        if (r.x < mx && mx < r.x + r.w && r.y <= my && my < r.y + ROW_STRIP && in_cascade(r.code))
             return i;
     }
     return -1;
@@ -51,7 +47,7 @@ void draw_card_below(int code, int y)
     }
 }
 
-} // namespace
+}   // namespace
 
 void reveal_card()
 {

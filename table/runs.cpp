@@ -10,10 +10,7 @@
 
 namespace {
 
-bool valid_region(int r)
-{
-    return r >= 0 && r < region_count;
-}
+bool valid_region(int r) { return r >= 0 && r < region_count; }
 
 // Where a card is, as one number: its cascade and row, or its cell.
 int place_key(int code)
@@ -201,7 +198,7 @@ private:
     std::vector<int> merged_;   // merged piles, most recently merged last
 };
 
-} // namespace
+}   // namespace
 
 void move_run(int target)
 {
@@ -247,4 +244,3 @@ void move_run(int target)
     RunMove mover(target_column, onto_empty, free_cells_empty);
     mover.execute(run);
 }
-

@@ -6,18 +6,18 @@
 // pointer_under never keeps pixels that are no longer there.
 #include "table/screen.h"
 
-#include "video/config.h"
-#include "video/jpeg_check.h"
-#include "video/pointer.h"
-#include "video/system.h"
-#include "gui/modal.h"
 #include "game/board.h"
-#include "table/board_view.h"
 #include "gui/frame.h"
 #include "gui/menu_model.h"
-#include "video/overlay.h"
+#include "gui/modal.h"
 #include "gui/regions.h"
 #include "platform/dos_fs.h"
+#include "table/board_view.h"
+#include "video/config.h"
+#include "video/jpeg_check.h"
+#include "video/overlay.h"
+#include "video/pointer.h"
+#include "video/system.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -198,8 +198,8 @@ void draw_menu_titles()
 {
     for (int i = 0; i < menu_title_count(); i++) {
         const MenuTitle &t = menu_titles[i];
-        textout_ex(back_buffer, dialog_font(), menu_texts[i][0], menu_bar_x + t.text_dx,
-                   menu_bar_y, ZERO, -1);
+        textout_ex(back_buffer, dialog_font(), menu_texts[i][0], menu_bar_x + t.text_dx, menu_bar_y,
+                   ZERO, -1);
         hline(back_buffer, menu_bar_x + t.underline_dx1, menu_bar_y + 14,
               menu_bar_x + t.underline_dx2, ZERO);
     }
@@ -212,9 +212,8 @@ void rebuild_regions(int W)
     clear_regions();
     for (int i = 0; i < menu_title_count(); i++) {
         const MenuTitle &t = menu_titles[i];
-        const int r = add_region(make_interface_region(REGION_MENU, t.id,
-                                                       menu_bar_x + t.region_dx, menu_bar_y + 1,
-                                                       t.region_w, t.region_h, 1));
+        const int r = add_region(make_interface_region(REGION_MENU, t.id, menu_bar_x + t.region_dx,
+                                                       menu_bar_y + 1, t.region_w, t.region_h, 1));
         add_hover_entry(r);
     }
     close_region = add_region(
@@ -236,7 +235,7 @@ bool mouse_on_clock(int W, int H)
            mouse_pos_y < H - 6;
 }
 
-} // namespace
+}   // namespace
 
 time_t (*clock_now)() = system_now;
 
@@ -309,8 +308,8 @@ void update_clock()
         rectfill(clock_bitmap, 0, 0, TIP_W, TIP_H, col_white);
         rect(clock_bitmap, 0, 0, TIP_W - 1, TIP_H - 1, ZERO);
         textprintf_ex(clock_bitmap, dialog_font(), 0, 0, ZERO, -1,
-                      " %c%c%c %c%c%c %c%c %c%c%c%c %c%c", t[0], t[1], t[2], t[4], t[5], t[6],
-                      t[8], t[9], t[20], t[21], t[22], t[23], t[17], t[18]);
+                      " %c%c%c %c%c%c %c%c %c%c%c%c %c%c", t[0], t[1], t[2], t[4], t[5], t[6], t[8],
+                      t[9], t[20], t[21], t[22], t[23], t[17], t[18]);
         // A window rests everything on the table; the tip waits until it is gone. The table
         // is saved only when the tip is really put over it, so what comes back is what it hid.
         if (window_open == 0) {

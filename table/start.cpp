@@ -44,12 +44,8 @@ void start_game(int kind, int number)
     reset_game();
     record_deal_start();
     switch (kind) {
-    case START_DESCENDING_COLUMNS:
-        lay_out_descending_columns();
-        break;
-    case START_DESCENDING_ROWS:
-        lay_out_descending_rows();
-        break;
+    case START_DESCENDING_COLUMNS: lay_out_descending_columns(); break;
+    case START_DESCENDING_ROWS: lay_out_descending_rows(); break;
     case START_FACE_DOWN:
         special_deal = 2;
         game_number = FACE_DOWN_DEAL;   // the label and Restart go by the number last dealt

@@ -28,10 +28,7 @@ int pending_target_cell = 0;
 
 namespace {
 
-bool valid_region(int r)
-{
-    return r >= 0 && r < region_count;
-}
+bool valid_region(int r) { return r >= 0 && r < region_count; }
 
 // The cell pointer slid off its cell: another accepting cell under the mouse takes it over.
 bool next_target_cell(int mx, int my, PointerTarget &t)
@@ -68,7 +65,7 @@ const bool hooks_installed = [] {
     return true;
 }();
 
-} // namespace
+}   // namespace
 
 void compute_targets()
 {
@@ -113,8 +110,8 @@ void compute_targets()
                 continue;
             const int r = hover_list[pos];
             const Region &reg = regions[r];
-            const bool open = (reg.kind == CARD_KIND && reg.exposed == 1) ||
-                              reg.kind == EMPTY_CASCADE_KIND;
+            const bool open =
+                (reg.kind == CARD_KIND && reg.exposed == 1) || reg.kind == EMPTY_CASCADE_KIND;
             if (!open || !can_stack(reg.code, candidates[i]))
                 continue;
             bool listed = false;

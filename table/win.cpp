@@ -35,7 +35,7 @@ void zoom_text(const char *text)
 }
 
 struct FaceBox {
-    int x1, y1, x2, y2;   // the box
+    int x1, y1, x2, y2;       // the box
     int sx1, sy1, sx2, sy2;   // its inner square
 };
 
@@ -48,7 +48,7 @@ FaceBox face_box()
     return {289, 25, 361, 111, 309, 52, 341, 84};
 }
 
-} // namespace
+}   // namespace
 
 void celebrate_win()
 {
@@ -63,8 +63,8 @@ void celebrate_win()
     const FaceBox f = face_box();
     rectfill(scratch_b, f.x1, f.y1, f.x2, f.y2, col_mask);
     rectfill(scratch_b, f.sx1, f.sy1, f.sx2, f.sy2, col_felt);
-    draw_with_pointer(scratch_b, f.sx1, f.sy1, f.sx1, f.sy1, f.sx2 - f.sx1 + 1,
-                      f.sy2 - f.sy1 + 1, false);
+    draw_with_pointer(scratch_b, f.sx1, f.sy1, f.sx1, f.sy1, f.sx2 - f.sx1 + 1, f.sy2 - f.sy1 + 1,
+                      false);
 }
 
 void win_step()

@@ -35,7 +35,7 @@ void feed()
         music_service = nullptr;   // played out: nothing left to wake for
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char **argv)
 {

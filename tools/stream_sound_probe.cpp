@@ -26,7 +26,8 @@ int main(int argc, char **argv)
     }
     // After allegro_init and before install_sound, so the [sound] section picks the device.
     set_config_file(argv[2]);
-    if (install_sound(DIGI_AUTODETECT, MIDI_NONE, nullptr) != 0 || !digi_driver || digi_driver->id == DIGI_NONE) {
+    if (install_sound(DIGI_AUTODETECT, MIDI_NONE, nullptr) != 0 || !digi_driver ||
+        digi_driver->id == DIGI_NONE) {
         std::fprintf(stderr, "no sound driver: %s\n", allegro_error);
         return 2;
     }
@@ -50,8 +51,9 @@ int main(int argc, char **argv)
         result = song_feed(song, path, &seek);
         rest(1);
     }
-    std::printf("result %d, %d frames, position %d s, length %d s\n", result, song->stream->frames_decoded,
-                mp3stream_get_position_secs(song->stream), mp3stream_get_length_secs(song->stream, 0));
+    std::printf("result %d, %d frames, position %d s, length %d s\n", result,
+                song->stream->frames_decoded, mp3stream_get_position_secs(song->stream),
+                mp3stream_get_length_secs(song->stream, 0));
     song_close(song);
     remove_sound();
     allegro_exit();

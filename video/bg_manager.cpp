@@ -27,16 +27,16 @@ constexpr int MAX_FUNCS = 16;   // the library's manager holds 16 as well
 
 pthread_mutex_t cli_mutex = PTHREAD_MUTEX_INITIALIZER;
 pthread_cond_t cli_cond = PTHREAD_COND_INITIALIZER;
-int cli_count = 0;                 // under cli_mutex: > 0 while DISABLE() holds the handlers off
-bg_func funcs[MAX_FUNCS];          // under cli_mutex; a removed handler leaves a null slot
-int func_count = 0;                // slots in use, holes included
+int cli_count = 0;          // under cli_mutex: > 0 while DISABLE() holds the handlers off
+bg_func funcs[MAX_FUNCS];   // under cli_mutex; a removed handler leaves a null slot
+int func_count = 0;         // slots in use, holes included
 
 pthread_t thread;
 std::atomic<bool> thread_started{false};
-std::atomic<bool> alive{false};    // cleared by exit; the thread leaves at its next wake-up
-std::atomic<bool> running{false};  // the library started our manager (and not the original)
-std::atomic<bool> in_round{false}; // the thread is inside the handlers (re-entrant register)
-int wake_fd = -1;                  // eventfd the kicks write to
+std::atomic<bool> alive{false};      // cleared by exit; the thread leaves at its next wake-up
+std::atomic<bool> running{false};    // the library started our manager (and not the original)
+std::atomic<bool> in_round{false};   // the thread is inside the handlers (re-entrant register)
+int wake_fd = -1;                    // eventfd the kicks write to
 std::atomic<bool> kick_pending{false};
 std::atomic<bool> beat_on{false};
 std::atomic<bool> asleep_for_good{false};   // in poll without a timeout
@@ -63,9 +63,9 @@ void drain_wake_fd()
 // Asking the source may be dear (the X source looks the code up with dladdr), so each slot
 // keeps its answer for as long as the slot's handler and the source's question stay the same.
 using ReadsQuestion = bool (*)(void (*)(int));
-bool slot_reads[MAX_FUNCS];             // under cli_mutex
-ReadsQuestion slot_asked[MAX_FUNCS];    // the question slot_reads answers; null: not asked
-bg_func slot_func[MAX_FUNCS];           // the handler it was asked about
+bool slot_reads[MAX_FUNCS];            // under cli_mutex
+ReadsQuestion slot_asked[MAX_FUNCS];   // the question slot_reads answers; null: not asked
+bg_func slot_func[MAX_FUNCS];          // the handler it was asked about
 
 bool reads_input(int i)
 {
@@ -104,10 +104,7 @@ void run_round(bool readers, int sound_calls)
     rounds++;
 }
 
-long long earliest(long long a, long long b)
-{
-    return a < 0 ? b : (b < 0 || a < b ? a : b);
-}
+long long earliest(long long a, long long b) { return a < 0 ? b : (b < 0 || a < b ? a : b); }
 
 void *thread_main(void *)
 {
@@ -118,8 +115,8 @@ void *thread_main(void *)
 
     long long next_beat = now_ms() + BG_BEAT_MS;
     long long next_count = now_ms() + BG_COUNT_MS;
-    bool again = false;        // input is already queued: run another round without sleeping
-    int dead_fd = -1;          // a connection that hung up; watching it would spin
+    bool again = false;   // input is already queued: run another round without sleeping
+    int dead_fd = -1;     // a connection that hung up; watching it would spin
     while (alive) {
         const bool beat = beat_on;
         const bool counting = bg_input_source.counting();
@@ -194,10 +191,7 @@ void enable_interrupts()
     pthread_mutex_unlock(&cli_mutex);
 }
 
-int interrupts_disabled()
-{
-    return cli_count;
-}
+int interrupts_disabled() { return cli_count; }
 
 // A handler may (un)register from inside a round, where cli_mutex is already ours.
 bool on_own_thread_in_round()
@@ -290,8 +284,13 @@ void exit_manager()
 
 bg_manager quiet_table = {
     1,   // multi_threaded: drivers may rely on a thread of their own, as with the library's
-    init_manager, exit_manager, register_func, unregister_func,
-    enable_interrupts, disable_interrupts, interrupts_disabled,
+    init_manager,
+    exit_manager,
+    register_func,
+    unregister_func,
+    enable_interrupts,
+    disable_interrupts,
+    interrupts_disabled,
 };
 
 int x_connection_fd()
@@ -301,10 +300,7 @@ int x_connection_fd()
 }
 
 // The X handler's countdown after position_mouse (see BgInputSource).
-bool x_mouse_counting()
-{
-    return _xwin.mouse_warped != 0;
-}
+bool x_mouse_counting() { return _xwin.mouse_warped != 0; }
 
 bool x_events_queued()
 {
@@ -327,17 +323,14 @@ bool x_library_handler(bg_func f)
            lib.dli_fbase != nullptr && lib.dli_fbase == handler.dli_fbase;
 }
 
-} // namespace
+}   // namespace
 
 BgInputSource x_connection_source()
 {
     return {x_connection_fd, x_events_queued, x_mouse_counting, x_library_handler};
 }
 
-bg_manager *quiet_bg_manager_table()
-{
-    return &quiet_table;
-}
+bg_manager *quiet_bg_manager_table() { return &quiet_table; }
 
 bool install_quiet_bg_manager()
 {
@@ -356,10 +349,7 @@ bool install_quiet_bg_manager()
     return true;
 }
 
-bool quiet_bg_manager_running()
-{
-    return running;
-}
+bool quiet_bg_manager_running() { return running; }
 
 void bg_manager_kick()
 {
@@ -375,7 +365,4 @@ void bg_manager_set_beat(bool on)
         bg_manager_kick();
 }
 
-long bg_manager_runs()
-{
-    return rounds;
-}
+long bg_manager_runs() { return rounds; }

@@ -33,7 +33,7 @@ bool skip(PACKFILE *f, int64_t n)
     return true;
 }
 
-} // namespace
+}   // namespace
 
 bool datafile_whole(const char *path)
 {

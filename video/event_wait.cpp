@@ -23,10 +23,10 @@ namespace {
 // library's own beat, so a key that lands just after a pass is read by the next one.
 constexpr long long FALLBACK_LONGEST_SLEEP_MS = 10;
 
-std::atomic<int> downs{0};          // buttons that went down since take_button_downs
-std::atomic<int> ups{0};            // buttons that came up since take_button_ups
+std::atomic<int> downs{0};             // buttons that went down since take_button_downs
+std::atomic<int> ups{0};               // buttons that came up since take_button_ups
 std::atomic<bool> input_seen{false};   // input arrived since the last wake-up was sent
-int loop_wake_fd = -1;              // eventfd the loop sleeps on; -1 before install
+int loop_wake_fd = -1;                 // eventfd the loop sleeps on; -1 before install
 long sleeps = 0;
 
 void (*chained_mouse_callback)(int) = nullptr;
@@ -48,11 +48,11 @@ long long real_wall_ms()
 
 bool real_block(long long timeout_ms)
 {
-    if (!quiet_bg_manager_running() &&
-        (timeout_ms < 0 || timeout_ms > FALLBACK_LONGEST_SLEEP_MS))
+    if (!quiet_bg_manager_running() && (timeout_ms < 0 || timeout_ms > FALLBACK_LONGEST_SLEEP_MS))
         timeout_ms = FALLBACK_LONGEST_SLEEP_MS;
-    const int t = timeout_ms < 0 ? -1 : timeout_ms > 3600000 ? 3600000
-                                                              : static_cast<int>(timeout_ms);
+    const int t = timeout_ms < 0         ? -1
+                  : timeout_ms > 3600000 ? 3600000
+                                         : static_cast<int>(timeout_ms);
     pollfd fd = {loop_wake_fd, POLLIN, 0};
     const int ready = poll(&fd, loop_wake_fd >= 0 ? 1 : 0, t);
     if (ready <= 0)
@@ -93,12 +93,9 @@ void key_woke(int scancode)
         chained_key_callback(scancode);
 }
 
-} // namespace
+}   // namespace
 
-WaitSource real_wait_source()
-{
-    return {steady_ms, real_wall_ms, real_block};
-}
+WaitSource real_wait_source() { return {steady_ms, real_wall_ms, real_block}; }
 
 void install_input_wakers()
 {
@@ -133,20 +130,11 @@ void note_mouse_flags(int flags)
     input_arrived();   // movement too: the pointer follows the mouse
 }
 
-void note_key()
-{
-    input_arrived();
-}
+void note_key() { input_arrived(); }
 
-int take_button_downs()
-{
-    return downs.exchange(0);
-}
+int take_button_downs() { return downs.exchange(0); }
 
-int take_button_ups()
-{
-    return ups.exchange(0);
-}
+int take_button_ups() { return ups.exchange(0); }
 
 void wake_main_loop()
 {
@@ -180,7 +168,4 @@ long long ms_to_wall_multiple(long long wall_ms, long long period_ms)
     return period_ms - into;
 }
 
-long wait_sleeps()
-{
-    return sleeps;
-}
+long wait_sleeps() { return sleeps; }

@@ -3,9 +3,9 @@
 // run. Nobody reads mouse_b directly: a press is seen by exactly one pass through these flags.
 #pragma once
 
-extern int left_pressed;     // the left button went down; true for exactly one pass
-extern int left_held;        // down since a press that was seen
-extern int left_released;    // came up; true for exactly the pass after the one that saw it up
+extern int left_pressed;    // the left button went down; true for exactly one pass
+extern int left_held;       // down since a press that was seen
+extern int left_released;   // came up; true for exactly the pass after the one that saw it up
 extern int right_pressed, right_held, right_released;
 extern int left_armed, right_armed;   // a press is seen only while its button is armed
 

@@ -18,10 +18,7 @@ struct Complaints {
     int warnings;
 };
 
-void on_error(j_common_ptr c)
-{
-    longjmp(reinterpret_cast<Complaints *>(c->err)->out, 1);
-}
+void on_error(j_common_ptr c) { longjmp(reinterpret_cast<Complaints *>(c->err)->out, 1); }
 
 void on_message(j_common_ptr c, int level)
 {
@@ -38,13 +35,14 @@ bool form_handled(const jpeg_decompress_struct &d)
         return false;
     for (int i = 0; i < d.num_components; i++) {
         const jpeg_component_info &c = d.comp_info[i];
-        if (c.h_samp_factor < 1 || c.h_samp_factor > 2 || c.v_samp_factor < 1 || c.v_samp_factor > 2)
+        if (c.h_samp_factor < 1 || c.h_samp_factor > 2 || c.v_samp_factor < 1 ||
+            c.v_samp_factor > 2)
             return false;
     }
     return true;
 }
 
-} // namespace
+}   // namespace
 
 bool jpeg_sound(const unsigned char *data, long size)
 {
@@ -72,7 +70,8 @@ bool jpeg_sound(const unsigned char *data, long size)
         d.dct_method = JDCT_IFAST;
         d.do_fancy_upsampling = FALSE;
         jpeg_start_decompress(&d);
-        row = static_cast<JSAMPLE *>(malloc(static_cast<size_t>(d.output_width) * d.output_components));
+        row = static_cast<JSAMPLE *>(
+            malloc(static_cast<size_t>(d.output_width) * d.output_components));
         ok = row != nullptr;
         while (ok && d.output_scanline < d.output_height) {
             JSAMPROW r = row;
@@ -90,7 +89,8 @@ BITMAP *load_sound_jpeg(const unsigned char *data, long size)
 {
     if (!jpeg_sound(data, size) || size > 0x7fffffffL)
         return nullptr;
-    BITMAP *pic = load_memory_jpg(const_cast<unsigned char *>(data), static_cast<int>(size), nullptr);
+    BITMAP *pic =
+        load_memory_jpg(const_cast<unsigned char *>(data), static_cast<int>(size), nullptr);
     if (pic && (pic->w <= 0 || pic->h <= 0)) {
         destroy_bitmap(pic);
         pic = nullptr;

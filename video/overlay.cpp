@@ -37,20 +37,11 @@ void drop_pointer()
     masked_blit(pointer_sprite, back_buffer, 0, 0, pointer_x, pointer_y, pointer_w, pointer_h);
 }
 
-PointerGuard::PointerGuard()
-{
-    lift_pointer(pointer_x, pointer_y);
-}
+PointerGuard::PointerGuard() { lift_pointer(pointer_x, pointer_y); }
 
-PointerGuard::PointerGuard(int x, int y)
-{
-    lift_pointer(x, y);
-}
+PointerGuard::PointerGuard(int x, int y) { lift_pointer(x, y); }
 
-PointerGuard::~PointerGuard()
-{
-    drop_pointer();
-}
+PointerGuard::~PointerGuard() { drop_pointer(); }
 
 void put_with_pointer(BITMAP *src, int sx, int sy, int x, int y, int w, int h)
 {

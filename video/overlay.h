@@ -18,8 +18,8 @@ void drop_pointer();
 // The pointer is off back_buffer for the life of the guard and back on top when it ends.
 class PointerGuard {
 public:
-    PointerGuard();                 // lifted from where it is drawn now
-    PointerGuard(int x, int y);     // lifted from (x, y), where it was drawn last
+    PointerGuard();               // lifted from where it is drawn now
+    PointerGuard(int x, int y);   // lifted from (x, y), where it was drawn last
     ~PointerGuard();
     PointerGuard(const PointerGuard &) = delete;
     PointerGuard &operator=(const PointerGuard &) = delete;

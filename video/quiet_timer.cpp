@@ -23,24 +23,21 @@ constexpr long LONGEST_DELAY = 0x8000;
 constexpr long long LONGEST_SLICE = SECS_TO_TIMER(1);
 
 pthread_mutex_t mutex = PTHREAD_MUTEX_INITIALIZER;
-pthread_cond_t cond;               // on CLOCK_MONOTONIC, set up in quiet_timer_start
+pthread_cond_t cond;   // on CLOCK_MONOTONIC, set up in quiet_timer_start
 pthread_t thread;
-bool started = false;              // main thread only (start/stop)
+bool started = false;   // main thread only (start/stop)
 std::atomic<bool> alive{false};
 std::atomic<bool> parked{false};   // waiting without a timeout: the queue was empty
 std::atomic<long> ticks{0};
-std::atomic<int> holds{0};         // callers waiting on the retrace count (quiet_timer_hold)
+std::atomic<int> holds{0};   // callers waiting on the retrace count (quiet_timer_hold)
 
 // The thread ticks while a callback is installed or someone waits on the retrace count, which
 // only the tick advances.
-bool wanted()
-{
-    return holds > 0 || timer_queue_view.active();
-}
+bool wanted() { return holds > 0 || timer_queue_view.active(); }
 
 TIMER_DRIVER *library_driver = nullptr;
-int (*library_init)() = nullptr;     // the driver's own start and stop, put back if our
-void (*library_exit)() = nullptr;    // thread cannot start
+int (*library_init)() = nullptr;    // the driver's own start and stop, put back if our
+void (*library_exit)() = nullptr;   // thread cannot start
 
 long long now_us()
 {
@@ -67,10 +64,7 @@ bool library_queue_active()
     return false;
 }
 
-long library_tick(int interval)
-{
-    return _handle_timer_tick(interval);
-}
+long library_tick(int interval) { return _handle_timer_tick(interval); }
 
 void *timer_main(void *)
 {
@@ -79,8 +73,8 @@ void *timer_main(void *)
     pthread_sigmask(SIG_BLOCK, &all, nullptr);
 
     long long last = now_us();
-    long long carry = 0;           // microsecond-ticks not handed over yet (rounding)
-    long delay = 0;                // first tick at once, like a timer installed while parked
+    long long carry = 0;   // microsecond-ticks not handed over yet (rounding)
+    long delay = 0;        // first tick at once, like a timer installed while parked
     pthread_mutex_lock(&mutex);
     while (alive) {
         if (wanted()) {
@@ -134,10 +128,7 @@ int start_for_driver()
     return library_init();
 }
 
-void stop_for_driver()
-{
-    quiet_timer_stop();
-}
+void stop_for_driver() { quiet_timer_stop(); }
 
 TIMER_DRIVER *find_library_driver()
 {
@@ -147,12 +138,9 @@ TIMER_DRIVER *find_library_driver()
     return nullptr;
 }
 
-} // namespace
+}   // namespace
 
-TimerQueueView library_timer_queue()
-{
-    return {library_queue_active, library_tick};
-}
+TimerQueueView library_timer_queue() { return {library_queue_active, library_tick}; }
 
 int quiet_timer_start()
 {
@@ -209,10 +197,7 @@ bool install_quiet_timer()
     return true;
 }
 
-bool quiet_timer_running()
-{
-    return started && alive;
-}
+bool quiet_timer_running() { return started && alive; }
 
 void quiet_timer_hold(bool on)
 {
@@ -233,7 +218,4 @@ void quiet_timer_kick()
     pthread_mutex_unlock(&mutex);
 }
 
-long quiet_timer_ticks()
-{
-    return ticks;
-}
+long quiet_timer_ticks() { return ticks; }

@@ -26,8 +26,8 @@ long quiet_timer_ticks();
 
 // What the thread consults; tests substitute both so no library timer state is needed.
 struct TimerQueueView {
-    bool (*active)();            // some timer callback is installed
-    long (*tick)(int interval);  // the library's tick: runs callbacks, returns the next delay
+    bool (*active)();             // some timer callback is installed
+    long (*tick)(int interval);   // the library's tick: runs callbacks, returns the next delay
 };
 extern TimerQueueView timer_queue_view;
 TimerQueueView library_timer_queue();

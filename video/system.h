@@ -4,17 +4,17 @@
 #include <allegro.h>
 
 // Colour set, computed with makecol once the graphics mode is known (init_ui_colors).
-extern int col_mask;          // transparent colour of sprites and cut-outs
+extern int col_mask;   // transparent colour of sprites and cut-outs
 extern int col_black;
 extern int col_blue;
 extern int col_white;
-extern int col_face;          // buttons, bars and menus
-extern int col_shadow;        // inner shadow of bevels
-extern int col_light;         // inner light of bevels
-extern int col_title;         // 8-bit title bar, highlighted menu item
-extern int col_felt;          // the table
-extern int col_bright_green;  // light edge of cell outlines
-extern int color_class;       // 1 in an 8-bit mode, 2 in deeper modes
+extern int col_face;           // buttons, bars and menus
+extern int col_shadow;         // inner shadow of bevels
+extern int col_light;          // inner light of bevels
+extern int col_title;          // 8-bit title bar, highlighted menu item
+extern int col_felt;           // the table
+extern int col_bright_green;   // light edge of cell outlines
+extern int color_class;        // 1 in an 8-bit mode, 2 in deeper modes
 // Colour value 0, the ink of texts and outlines: black on the screen at every depth, and never
 // the mask colour, so it is drawn even where sprites are masked.
 constexpr int ZERO = 0;

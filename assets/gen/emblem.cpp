@@ -43,7 +43,8 @@ Shape rounded_card(double cx, double cy, double w, double h, double r, double de
     const Turned t(cx, cy, deg);
     return [=](double x, double y) {
         const double u = std::fabs(t.u(x, y)), v = std::fabs(t.v(x, y));
-        if (u > w / 2 || v > h / 2) return false;
+        if (u > w / 2 || v > h / 2)
+            return false;
         const double du = u - (w / 2 - r), dv = v - (h / 2 - r);
         return du <= 0 || dv <= 0 || du * du + dv * dv <= r * r;
     };
@@ -60,10 +61,13 @@ bool note(double x, double y)
 {
     const Turned head(94, 102, -22);
     const double hu = head.u(x, y) / 12.5, hv = head.v(x, y) / 9.0;
-    if (hu * hu + hv * hv <= 1.0) return true;
-    if (x >= 100.5 && x <= 106.5 && y >= 36 && y <= 100) return true;
+    if (hu * hu + hv * hv <= 1.0)
+        return true;
+    if (x >= 100.5 && x <= 106.5 && y >= 36 && y <= 100)
+        return true;
     // The flag: a band that leaves the stem's top and curls down to the right.
-    if (x < 106.5 || x > 124) return false;
+    if (x < 106.5 || x > 124)
+        return false;
     const double t = (x - 106.5) / 17.5;
     const double top = 36 + 30 * t * t, bottom = top + 16 - 8 * t;
     return y >= top && y <= bottom;
@@ -78,15 +82,19 @@ void paint_emblem(Image &img, double ox, double oy, double k, double line, bool 
         return [=](double x, double y) { return design((x - ox) / k, (y - oy) / k); };
     };
     const int x1 = static_cast<int>(std::floor(ox)), y1 = static_cast<int>(std::floor(oy));
-    const int x2 = static_cast<int>(std::ceil(ox + DESIGN * k)), y2 = static_cast<int>(std::ceil(oy + DESIGN * k));
+    const int x2 = static_cast<int>(std::ceil(ox + DESIGN * k)),
+              y2 = static_cast<int>(std::ceil(oy + DESIGN * k));
     const double edge = line / k;   // the line width in design units
     for (int i = 0; i < 2; ++i) {
         const FanCard &c = FAN[i];
-        img.fill_shape(px(rounded_card(c.cx, c.cy, FAN_W, FAN_H, FAN_R, c.deg)), PURE_BLACK, x1, y1, x2, y2, !hard);
-        img.fill_shape(px(rounded_card(c.cx, c.cy, FAN_W - 2 * edge, FAN_H - 2 * edge, std::max(0.0, FAN_R - edge), c.deg)),
+        img.fill_shape(px(rounded_card(c.cx, c.cy, FAN_W, FAN_H, FAN_R, c.deg)), PURE_BLACK, x1, y1,
+                       x2, y2, !hard);
+        img.fill_shape(px(rounded_card(c.cx, c.cy, FAN_W - 2 * edge, FAN_H - 2 * edge,
+                                       std::max(0.0, FAN_R - edge), c.deg)),
                        WHITE, x1, y1, x2, y2, true);
         const Turned t(c.cx, c.cy, c.deg);
-        const double pcx = c.cx + FAN_PIP_U[i] * t.c - FAN_PIP_V[i] * t.s, pcy = c.cy + FAN_PIP_U[i] * t.s + FAN_PIP_V[i] * t.c;
+        const double pcx = c.cx + FAN_PIP_U[i] * t.c - FAN_PIP_V[i] * t.s,
+                     pcy = c.cy + FAN_PIP_U[i] * t.s + FAN_PIP_V[i] * t.c;
         img.fill_shape(px(turned_suit(c.suit, pcx, pcy, FAN_PIP_W, FAN_PIP_H, c.deg)),
                        is_red_suit(c.suit) ? PURE_RED : PURE_BLACK, x1, y1, x2, y2, true);
     }
@@ -94,7 +102,8 @@ void paint_emblem(Image &img, double ox, double oy, double k, double line, bool 
     Shape halo = [=](double x, double y) {
         for (int i = 0; i < 8; ++i) {
             const double a = i * M_PI / 4;
-            if (note(x + edge * std::cos(a), y + edge * std::sin(a))) return true;
+            if (note(x + edge * std::cos(a), y + edge * std::sin(a)))
+                return true;
         }
         return note(x, y);
     };
@@ -102,7 +111,7 @@ void paint_emblem(Image &img, double ox, double oy, double k, double line, bool 
     img.fill_shape(px(note), NOTE_INK, x1, y1, x2, y2, !hard);
 }
 
-}  // namespace
+}   // namespace
 
 Image make_author_picture()
 {
@@ -147,11 +156,12 @@ Image hand_set_icon()
     return img;
 }
 
-}  // namespace
+}   // namespace
 
 Image make_app_icon(int size)
 {
-    if (size == 16) return hand_set_icon();
+    if (size == 16)
+        return hand_set_icon();
     Image img(size, size, MAGENTA);
     const double k = size / DESIGN;
     // Edges stay at least a pixel wide however small the icon.

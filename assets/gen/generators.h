@@ -7,9 +7,12 @@
 #include <string>
 
 struct FontSet {
-    Typeface sans;        // DejaVu Sans
-    Typeface bold;        // DejaVu Sans Bold
-    FontSet(const std::string &sans_path, const std::string &bold_path) : sans(sans_path), bold(bold_path) {}
+    Typeface sans;   // DejaVu Sans
+    Typeface bold;   // DejaVu Sans Bold
+    FontSet(const std::string &sans_path, const std::string &bold_path)
+        : sans(sans_path), bold(bold_path)
+    {
+    }
     bool ok() const { return sans.ok() && bold.ok(); }
 };
 

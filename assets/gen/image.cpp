@@ -14,21 +14,20 @@
 
 namespace {
 
-uint8_t clamp8(double v)
-{
-    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0, 255.0)));
-}
+uint8_t clamp8(double v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0, 255.0))); }
 
-}  // namespace
+}   // namespace
 
 Rgb mix(Rgb a, Rgb b, double t)
 {
-    return Rgb{clamp8(a.r + (b.r - a.r) * t), clamp8(a.g + (b.g - a.g) * t), clamp8(a.b + (b.b - a.b) * t)};
+    return Rgb{clamp8(a.r + (b.r - a.r) * t), clamp8(a.g + (b.g - a.g) * t),
+               clamp8(a.b + (b.b - a.b) * t)};
 }
 
 Rgb shade(Rgb c, double f)
 {
-    if (f <= 1.0) return Rgb{clamp8(c.r * f), clamp8(c.g * f), clamp8(c.b * f)};
+    if (f <= 1.0)
+        return Rgb{clamp8(c.r * f), clamp8(c.g * f), clamp8(c.b * f)};
     return mix(c, WHITE, std::min(1.0, f - 1.0));
 }
 
@@ -36,7 +35,8 @@ Image::Image(int w, int h, Rgb fill) : w_(w), h_(h), px_(static_cast<size_t>(w) 
 
 void Image::blend(int x, int y, Rgb c, double alpha)
 {
-    if (!inside(x, y) || alpha <= 0.0) return;
+    if (!inside(x, y) || alpha <= 0.0)
+        return;
     if (alpha >= 1.0) {
         set(x, y, c);
         return;
@@ -44,17 +44,17 @@ void Image::blend(int x, int y, Rgb c, double alpha)
     set(x, y, mix(get(x, y), c, alpha));
 }
 
-void Image::fill(Rgb c)
-{
-    std::fill(px_.begin(), px_.end(), c);
-}
+void Image::fill(Rgb c) { std::fill(px_.begin(), px_.end(), c); }
 
 void Image::rect_fill(int x1, int y1, int x2, int y2, Rgb c)
 {
-    if (x1 > x2) std::swap(x1, x2);
-    if (y1 > y2) std::swap(y1, y2);
+    if (x1 > x2)
+        std::swap(x1, x2);
+    if (y1 > y2)
+        std::swap(y1, y2);
     for (int y = y1; y <= y2; ++y)
-        for (int x = x1; x <= x2; ++x) set(x, y, c);
+        for (int x = x1; x <= x2; ++x)
+            set(x, y, c);
 }
 
 void Image::rect(int x1, int y1, int x2, int y2, Rgb c)
@@ -65,15 +65,9 @@ void Image::rect(int x1, int y1, int x2, int y2, Rgb c)
     vline(x2, y1, y2, c);
 }
 
-void Image::hline(int x1, int x2, int y, Rgb c)
-{
-    rect_fill(x1, y, x2, y, c);
-}
+void Image::hline(int x1, int x2, int y, Rgb c) { rect_fill(x1, y, x2, y, c); }
 
-void Image::vline(int x, int y1, int y2, Rgb c)
-{
-    rect_fill(x, y1, x, y2, c);
-}
+void Image::vline(int x, int y1, int y2, Rgb c) { rect_fill(x, y1, x, y2, c); }
 
 void Image::line(int x1, int y1, int x2, int y2, Rgb c)
 {
@@ -82,7 +76,8 @@ void Image::line(int x1, int y1, int x2, int y2, Rgb c)
     int err = dx + dy;
     for (;;) {
         set(x1, y1, c);
-        if (x1 == x2 && y1 == y2) break;
+        if (x1 == x2 && y1 == y2)
+            break;
         int e2 = 2 * err;
         if (e2 >= dy) {
             err += dy;
@@ -104,16 +99,19 @@ void Image::fill_shape(const Shape &s, Rgb c, int x1, int y1, int x2, int y2, bo
     for (int y = y1; y <= y2; ++y) {
         for (int x = x1; x <= x2; ++x) {
             if (!aa) {
-                if (s(x + 0.5, y + 0.5)) set(x, y, c);
+                if (s(x + 0.5, y + 0.5))
+                    set(x, y, c);
                 continue;
             }
             int hits = 0;
             for (int j = 0; j < n; ++j)
                 for (int i = 0; i < n; ++i)
-                    if (s(x + (i + 0.5) / n, y + (j + 0.5) / n)) ++hits;
+                    if (s(x + (i + 0.5) / n, y + (j + 0.5) / n))
+                        ++hits;
             // A sliver of coverage would only add a faint halo; pure interiors keep the exact colour.
             double a = static_cast<double>(hits) / (n * n);
-            if (a >= 0.15) blend(x, y, c, a);
+            if (a >= 0.15)
+                blend(x, y, c, a);
         }
     }
 }
@@ -132,7 +130,8 @@ void Image::paste(const Image &src, int sx, int sy, int dx, int dy, int w, int h
         for (int x = 0; x < w; ++x) {
             int rx = rotate180 ? sx + w - 1 - x : sx + x;
             int ry = rotate180 ? sy + h - 1 - y : sy + y;
-            if (src.inside(rx, ry)) set(dx + x, dy + y, src.get(rx, ry));
+            if (src.inside(rx, ry))
+                set(dx + x, dy + y, src.get(rx, ry));
         }
 }
 
@@ -140,13 +139,15 @@ void Image::paste_masked(const Image &src, int dx, int dy, Rgb key)
 {
     for (int y = 0; y < src.h(); ++y)
         for (int x = 0; x < src.w(); ++x)
-            if (src.get(x, y) != key) set(dx + x, dy + y, src.get(x, y));
+            if (src.get(x, y) != key)
+                set(dx + x, dy + y, src.get(x, y));
 }
 
 BITMAP *Image::to_bitmap32() const
 {
     BITMAP *b = create_bitmap_ex(32, w_, h_);
-    if (!b) return nullptr;
+    if (!b)
+        return nullptr;
     for (int y = 0; y < h_; ++y)
         for (int x = 0; x < w_; ++x) {
             Rgb c = get(x, y);
@@ -158,7 +159,8 @@ BITMAP *Image::to_bitmap32() const
 bool save_bmp24(const Image &img, const char *path)
 {
     BITMAP *b = img.to_bitmap32();
-    if (!b) return false;
+    if (!b)
+        return false;
     int rc = save_bitmap(path, b, nullptr);   // Allegro writes true colour BMPs as 24-bit
     destroy_bitmap(b);
     return rc == 0;
@@ -168,7 +170,8 @@ int default_palette_index(Rgb c)
 {
     // bestfit_color never returns index 0, which the 8-bit modes keep for transparency,
     // except for exact magenta, which is what a transparent pixel should become anyway.
-    if (c == MAGENTA) return 0;
+    if (c == MAGENTA)
+        return 0;
     return bestfit_color(default_palette, c.r >> 2, c.g >> 2, c.b >> 2);
 }
 
@@ -181,9 +184,11 @@ Rgb default_palette_colour(int index)
 bool save_pcx8_default_palette(const Image &img, const char *path)
 {
     BITMAP *b = create_bitmap_ex(8, img.w(), img.h());
-    if (!b) return false;
+    if (!b)
+        return false;
     for (int y = 0; y < img.h(); ++y)
-        for (int x = 0; x < img.w(); ++x) putpixel(b, x, y, default_palette_index(img.get(x, y)));
+        for (int x = 0; x < img.w(); ++x)
+            putpixel(b, x, y, default_palette_index(img.get(x, y)));
     int rc = save_bitmap(path, b, default_palette);
     destroy_bitmap(b);
     return rc == 0;
@@ -192,7 +197,8 @@ bool save_pcx8_default_palette(const Image &img, const char *path)
 bool save_jpeg(const Image &img, const char *path, int quality)
 {
     BITMAP *b = img.to_bitmap32();
-    if (!b) return false;
+    if (!b)
+        return false;
     int rc = save_jpg_ex(path, b, nullptr, quality, JPG_SAMPLING_444 | JPG_OPTIMIZE, nullptr);
     destroy_bitmap(b);
     return rc == 0;
@@ -203,27 +209,37 @@ bool save_xpm(const Image &img, const char *path, const char *name)
     // Characters that need no escaping inside a C string, one or more per pixel as the
     // number of colours requires.
     static const char ALPHABET[] =
-        " .XoO+@#$%&*=-;:>,<1234567890qwertyuipasdfghjklzxcvbnmMNBVCZASDFGHJKLPIUYTREWQ!~^/()_`'][{}|";
+        " .XoO+@#$%&*=-;:>,<1234567890qwertyuipasdfghjklzxcvbnmMNBVCZASDFGHJKLPIUYTREWQ!~^/"
+        "()_`'][{}|";
     const int letters = static_cast<int>(sizeof ALPHABET) - 1;
-    auto key = [](Rgb c) { return c == MAGENTA ? -1L : (long(c.r) << 16) | (long(c.g) << 8) | c.b; };
+    auto key = [](Rgb c) {
+        return c == MAGENTA ? -1L : (long(c.r) << 16) | (long(c.g) << 8) | c.b;
+    };
     std::map<long, int> codes;   // sorted, so "None" comes first and the file is reproducible
     for (int y = 0; y < img.h(); ++y)
-        for (int x = 0; x < img.w(); ++x) codes.emplace(key(img.get(x, y)), 0);
+        for (int x = 0; x < img.w(); ++x)
+            codes.emplace(key(img.get(x, y)), 0);
     int per_pixel = 1;
-    for (long span = letters; span < static_cast<long>(codes.size()); span *= letters) ++per_pixel;
+    for (long span = letters; span < static_cast<long>(codes.size()); span *= letters)
+        ++per_pixel;
     int next = 0;
-    for (auto &entry : codes) entry.second = next++;
+    for (auto &entry : codes)
+        entry.second = next++;
     auto code_text = [&](int n) {
         std::string s(static_cast<size_t>(per_pixel), ' ');
-        for (int i = per_pixel - 1; i >= 0; --i, n /= letters) s[static_cast<size_t>(i)] = ALPHABET[n % letters];
+        for (int i = per_pixel - 1; i >= 0; --i, n /= letters)
+            s[static_cast<size_t>(i)] = ALPHABET[n % letters];
         return s;
     };
 
     const std::string tmp = std::string(path) + ".tmp";
     FILE *f = fopen(tmp.c_str(), "w");
-    if (!f) return false;
-    fprintf(f, "/* XPM */\nstatic char *%s[] = {\n/* columns rows colors chars-per-pixel */\n\"%d %d %d %d \",\n", name,
-            img.w(), img.h(), static_cast<int>(codes.size()), per_pixel);
+    if (!f)
+        return false;
+    fprintf(f,
+            "/* XPM */\nstatic char *%s[] = {\n/* columns rows colors chars-per-pixel */\n\"%d %d "
+            "%d %d \",\n",
+            name, img.w(), img.h(), static_cast<int>(codes.size()), per_pixel);
     for (const auto &[colour, n] : codes) {
         if (colour < 0)
             fprintf(f, "\"%s c None\",\n", code_text(n).c_str());
@@ -233,7 +249,8 @@ bool save_xpm(const Image &img, const char *path, const char *name)
     fputs("/* pixels */\n", f);
     for (int y = 0; y < img.h(); ++y) {
         std::string row = "\"";
-        for (int x = 0; x < img.w(); ++x) row += code_text(codes[key(img.get(x, y))]);
+        for (int x = 0; x < img.w(); ++x)
+            row += code_text(codes[key(img.get(x, y))]);
         row += y + 1 < img.h() ? "\",\n" : "\"\n";
         fputs(row.c_str(), f);
     }

@@ -21,12 +21,12 @@ constexpr Rgb rgb(int r, int g, int b)
 }
 
 // The colours that carry meaning for the program that loads these pictures.
-constexpr Rgb MAGENTA = rgb(255, 0, 255);        // transparent in sprites and cut-outs
-constexpr Rgb PURE_RED = rgb(255, 0, 0);         // marks a red number card for the selection look
-constexpr Rgb PURE_BLACK = rgb(0, 0, 0);         // marks a black number card
-constexpr Rgb PURE_YELLOW = rgb(255, 255, 0);    // marks a court card (plain negative when selected)
+constexpr Rgb MAGENTA = rgb(255, 0, 255);       // transparent in sprites and cut-outs
+constexpr Rgb PURE_RED = rgb(255, 0, 0);        // marks a red number card for the selection look
+constexpr Rgb PURE_BLACK = rgb(0, 0, 0);        // marks a black number card
+constexpr Rgb PURE_YELLOW = rgb(255, 255, 0);   // marks a court card (plain negative when selected)
 constexpr Rgb WHITE = rgb(255, 255, 255);
-constexpr Rgb FELT = rgb(0, 120, 0);             // the table colour
+constexpr Rgb FELT = rgb(0, 120, 0);   // the table colour
 
 Rgb mix(Rgb a, Rgb b, double t);   // t = 0 gives a, 1 gives b
 Rgb shade(Rgb c, double f);        // f < 1 darkens, f > 1 lightens towards white
@@ -44,7 +44,8 @@ public:
     Rgb get(int x, int y) const { return px_[static_cast<size_t>(y) * w_ + x]; }
     void set(int x, int y, Rgb c)
     {
-        if (inside(x, y)) px_[static_cast<size_t>(y) * w_ + x] = c;
+        if (inside(x, y))
+            px_[static_cast<size_t>(y) * w_ + x] = c;
     }
     void blend(int x, int y, Rgb c, double alpha);
 
@@ -53,17 +54,19 @@ public:
     void rect(int x1, int y1, int x2, int y2, Rgb c);
     void hline(int x1, int x2, int y, Rgb c);
     void vline(int x, int y1, int y2, Rgb c);
-    void line(int x1, int y1, int x2, int y2, Rgb c);          // Bresenham, both ends included
+    void line(int x1, int y1, int x2, int y2, Rgb c);   // Bresenham, both ends included
 
     // Paints the shape over the box (x1..x2, y1..y2). With aa, each pixel is sampled n x n
     // times and blended by coverage; without, a pixel is painted when its centre is inside.
-    void fill_shape(const Shape &s, Rgb c, int x1, int y1, int x2, int y2, bool aa = true, int n = 4);
+    void fill_shape(const Shape &s, Rgb c, int x1, int y1, int x2, int y2, bool aa = true,
+                    int n = 4);
 
     // Vertical gradient over a rectangle, both corners included.
     void vgradient(int x1, int y1, int x2, int y2, Rgb top, Rgb bottom);
 
     // Copies a w x h area of src at (sx, sy) to (dx, dy); rotate180 turns it upside down.
-    void paste(const Image &src, int sx, int sy, int dx, int dy, int w, int h, bool rotate180 = false);
+    void paste(const Image &src, int sx, int sy, int dx, int dy, int w, int h,
+               bool rotate180 = false);
     // Copies src whole, skipping pixels of the given key colour.
     void paste_masked(const Image &src, int dx, int dy, Rgb key);
 
@@ -76,7 +79,8 @@ private:
 
 // Writers used by the packing step; each returns false when the file could not be written.
 bool save_bmp24(const Image &img, const char *path);
-bool save_pcx8_default_palette(const Image &img, const char *path);   // nearest default-palette colours
+bool save_pcx8_default_palette(const Image &img,
+                               const char *path);   // nearest default-palette colours
 bool save_jpeg(const Image &img, const char *path, int quality);
 // An XPM icon: MAGENTA pixels become the colour "None", so the desktop shows through them.
 // name is the C identifier of the picture's array; the file is replaced in one step.

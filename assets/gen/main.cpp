@@ -25,10 +25,7 @@ namespace {
 const GridFontLayout DIALOG_FONT = {13, 16, "0123456789"};
 const GridFontLayout LIST_FONT = {11, 14, ""};
 
-bool make_dir(const std::string &path)
-{
-    return mkdir(path.c_str(), 0755) == 0 || errno == EEXIST;
-}
+bool make_dir(const std::string &path) { return mkdir(path.c_str(), 0755) == 0 || errno == EEXIST; }
 
 std::string object_name(int index, const char *stem, const char *ext)
 {
@@ -47,7 +44,8 @@ void write_bmp(const Image &img, const std::string &path)
     }
 }
 
-void write_font(Typeface &face, const GridFontLayout &layout, const std::string &path, const char *what)
+void write_font(Typeface &face, const GridFontLayout &layout, const std::string &path,
+                const char *what)
 {
     GridFontReport r;
     if (!write_grid_font(face, layout, path.c_str(), &r)) {
@@ -61,7 +59,7 @@ void write_font(Typeface &face, const GridFontLayout &layout, const std::string 
     }
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char **argv)
 {
@@ -82,15 +80,19 @@ int main(int argc, char **argv)
         fprintf(stderr, "asset_gen: cannot open the DejaVu fonts\n");
         return 1;
     }
-    const std::string stage = argv[3], data = stage + "/data/", mplayer = stage + "/mplayer/", bg = std::string(argv[4]) + "/";
+    const std::string stage = argv[3], data = stage + "/data/", mplayer = stage + "/mplayer/",
+                      bg = std::string(argv[4]) + "/";
     const std::string icons = std::string(argv[5]) + "/";
-    if (!make_dir(stage) || !make_dir(data) || !make_dir(mplayer) || !make_dir(bg) || !make_dir(icons)) {
+    if (!make_dir(stage) || !make_dir(data) || !make_dir(mplayer) || !make_dir(bg) ||
+        !make_dir(icons)) {
         fprintf(stderr, "asset_gen: cannot create the output folders\n");
         return 1;
     }
 
-    for (int code = 0; code < 52; ++code) write_bmp(make_card_face(code, fonts), data + object_name(code, "card", "bmp"));
-    for (int i = 52; i < CARD_SIZED_PICTURES; ++i) write_bmp(make_card_back(i - 52), data + object_name(i, "back", "bmp"));
+    for (int code = 0; code < 52; ++code)
+        write_bmp(make_card_face(code, fonts), data + object_name(code, "card", "bmp"));
+    for (int i = 52; i < CARD_SIZED_PICTURES; ++i)
+        write_bmp(make_card_back(i - 52), data + object_name(i, "back", "bmp"));
     write_bmp(make_face_picture(false), data + object_name(70, "face_left", "bmp"));
     write_bmp(make_face_picture(true), data + object_name(71, "face_right", "bmp"));
     write_bmp(make_win_picture(), data + object_name(72, "win", "bmp"));
@@ -99,12 +101,14 @@ int main(int argc, char **argv)
     write_bmp(make_arrow_pointer(), data + object_name(75, "arrow", "bmp"));
     write_bmp(make_column_pointer(), data + object_name(76, "column_target", "bmp"));
     write_bmp(make_cell_pointer(), data + object_name(77, "cell_target", "bmp"));
-    write_font(fonts.sans, DIALOG_FONT, data + object_name(78, "dialog_font", "pcx"), "dialog_font");
+    write_font(fonts.sans, DIALOG_FONT, data + object_name(78, "dialog_font", "pcx"),
+               "dialog_font");
     write_font(fonts.sans, LIST_FONT, data + object_name(79, "list_font", "pcx"), "list_font");
     write_bmp(make_author_picture(), data + object_name(80, "author", "bmp"));
 
     write_bmp(make_player_skin(fonts, false), mplayer + object_name(0, "skin", "bmp"));
-    if (!save_pcx8_default_palette(make_player_skin(fonts, true), (mplayer + object_name(1, "skin8", "pcx")).c_str())) {
+    if (!save_pcx8_default_palette(make_player_skin(fonts, true),
+                                   (mplayer + object_name(1, "skin8", "pcx")).c_str())) {
         fprintf(stderr, "asset_gen: cannot write the 8-bit skin\n");
         ++failures;
     }

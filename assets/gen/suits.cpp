@@ -26,7 +26,8 @@ bool heart(double u, double v)
 // The foot of spades and clubs: narrow at the top, flaring to the base.
 bool stem(double u, double v, double top)
 {
-    if (v < top || v > 0.5) return false;
+    if (v < top || v > 0.5)
+        return false;
     double t = (v - top) / (0.5 - top);
     return std::fabs(u) <= 0.035 + 0.2 * t * t * t;
 }
@@ -36,16 +37,15 @@ bool circle(double u, double v, double cu, double cv, double r)
     return (u - cu) * (u - cu) + (v - cv) * (v - cv) <= r * r;
 }
 
-}  // namespace
+}   // namespace
 
 bool inside_suit(int suit, double u, double v)
 {
-    if (u < -0.5 || u > 0.5 || v < -0.5 || v > 0.5) return false;
+    if (u < -0.5 || u > 0.5 || v < -0.5 || v > 0.5)
+        return false;
     switch (suit) {
-    case DIAMONDS:
-        return std::fabs(u) / 0.42 + std::fabs(v) / 0.5 <= 1.0;
-    case HEARTS:
-        return heart(u, v);
+    case DIAMONDS: return std::fabs(u) / 0.42 + std::fabs(v) / 0.5 <= 1.0;
+    case HEARTS: return heart(u, v);
     case SPADES:
         // An upside-down heart over the top 78% of the box, then the stem.
         return heart(u, 0.5 - (v + 0.5) / 0.78) || stem(u, v, 0.1);
@@ -68,14 +68,14 @@ Shape suit_shape(int suit, double cx, double cy, double w, double h, bool upside
     };
 }
 
-void paint_suit(Image &img, int suit, double cx, double cy, double w, double h, Rgb c, bool upside_down, bool aa)
+void paint_suit(Image &img, int suit, double cx, double cy, double w, double h, Rgb c,
+                bool upside_down, bool aa)
 {
-    img.fill_shape(suit_shape(suit, cx, cy, w, h, upside_down), c, static_cast<int>(std::floor(cx - w / 2)) - 1,
-                   static_cast<int>(std::floor(cy - h / 2)) - 1, static_cast<int>(std::ceil(cx + w / 2)) + 1,
+    img.fill_shape(suit_shape(suit, cx, cy, w, h, upside_down), c,
+                   static_cast<int>(std::floor(cx - w / 2)) - 1,
+                   static_cast<int>(std::floor(cy - h / 2)) - 1,
+                   static_cast<int>(std::ceil(cx + w / 2)) + 1,
                    static_cast<int>(std::ceil(cy + h / 2)) + 1, aa);
 }
 
-bool is_red_suit(int suit)
-{
-    return suit == DIAMONDS || suit == HEARTS;
-}
+bool is_red_suit(int suit) { return suit == DIAMONDS || suit == HEARTS; }

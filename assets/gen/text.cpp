@@ -14,34 +14,31 @@ FT_Library library()
 {
     static FT_Library lib = [] {
         FT_Library l = nullptr;
-        if (FT_Init_FreeType(&l) != 0) l = nullptr;
+        if (FT_Init_FreeType(&l) != 0)
+            l = nullptr;
         return l;
     }();
     return lib;
 }
 
-FT_Face as_face(void *p)
-{
-    return static_cast<FT_Face>(p);
-}
+FT_Face as_face(void *p) { return static_cast<FT_Face>(p); }
 
-}  // namespace
+}   // namespace
 
 Typeface::Typeface(const std::string &path)
 {
     FT_Face f = nullptr;
-    if (library() && FT_New_Face(library(), path.c_str(), 0, &f) == 0) face_ = f;
+    if (library() && FT_New_Face(library(), path.c_str(), 0, &f) == 0)
+        face_ = f;
 }
 
 Typeface::~Typeface()
 {
-    if (face_) FT_Done_Face(as_face(face_));
+    if (face_)
+        FT_Done_Face(as_face(face_));
 }
 
-void Typeface::set_pixels(int px)
-{
-    FT_Set_Pixel_Sizes(as_face(face_), 0, px);
-}
+void Typeface::set_pixels(int px) { FT_Set_Pixel_Sizes(as_face(face_), 0, px); }
 
 void Typeface::set_x_scale(double sx)
 {
@@ -64,7 +61,8 @@ Glyph Typeface::glyph(unsigned ch, bool mono) const
     Glyph g;
     FT_Face f = as_face(face_);
     FT_Int32 flags = FT_LOAD_RENDER | (mono ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_LIGHT);
-    if (FT_Load_Char(f, ch, flags) != 0) return g;
+    if (FT_Load_Char(f, ch, flags) != 0)
+        return g;
     const FT_GlyphSlot s = f->glyph;
     g.advance = static_cast<int>((s->advance.x + 32) >> 6);
     g.left = s->bitmap_left;
@@ -85,7 +83,8 @@ Glyph Typeface::glyph(unsigned ch, bool mono) const
 int Typeface::measure(const std::string &s) const
 {
     int n = 0;
-    for (unsigned char ch : s) n += glyph(ch, false).advance;
+    for (unsigned char ch : s)
+        n += glyph(ch, false).advance;
     return n;
 }
 
@@ -96,19 +95,22 @@ int Typeface::draw(Image &img, int x, int baseline, const std::string &s, Rgb c,
         for (int y = 0; y < g.h; ++y)
             for (int i = 0; i < g.w; ++i) {
                 uint8_t v = g.cover[static_cast<size_t>(y) * g.w + i];
-                if (v) img.blend(x + g.left + i, baseline - g.top + y, c, v / 255.0);
+                if (v)
+                    img.blend(x + g.left + i, baseline - g.top + y, c, v / 255.0);
             }
         x += g.advance;
     }
     return x;
 }
 
-void Typeface::draw_centred(Image &img, double cx, int baseline, const std::string &s, Rgb c, bool mono) const
+void Typeface::draw_centred(Image &img, double cx, int baseline, const std::string &s, Rgb c,
+                            bool mono) const
 {
     draw(img, static_cast<int>(std::lround(cx - measure(s) / 2.0)), baseline, s, c, mono);
 }
 
-bool write_grid_font(Typeface &face, const GridFontLayout &layout, const char *path, GridFontReport *report)
+bool write_grid_font(Typeface &face, const GridFontLayout &layout, const char *path,
+                     GridFontReport *report)
 {
     constexpr int FIRST = 32, LAST = 126, PER_ROW = 16;
     constexpr int BG = 0, INK = 1, GRID = 255;
@@ -137,7 +139,8 @@ bool write_grid_font(Typeface &face, const GridFontLayout &layout, const char *p
             s += -ink_l;
             ink_r += -ink_l;
         }
-        if (ink_r >= a) a = ink_r + 1;
+        if (ink_r >= a)
+            a = ink_r + 1;
         adv.push_back(a);
         shift.push_back(s);
     }
@@ -147,22 +150,26 @@ bool write_grid_font(Typeface &face, const GridFontLayout &layout, const char *p
     int width = 0;
     for (int r = 0; r < rows; ++r) {
         int w = 1;
-        for (int i = r * PER_ROW; i < std::min(count, (r + 1) * PER_ROW); ++i) w += adv[i] + 1;
+        for (int i = r * PER_ROW; i < std::min(count, (r + 1) * PER_ROW); ++i)
+            w += adv[i] + 1;
         width = std::max(width, w);
     }
 
     BITMAP *b = create_bitmap_ex(8, width, 1 + rows * (H + 1));
-    if (!b) return false;
+    if (!b)
+        return false;
     clear_to_color(b, GRID);
     int clipped = 0;
     for (int i = 0; i < count; ++i) {
         int x0 = 1, y0 = 1 + (i / PER_ROW) * (H + 1);
-        for (int j = (i / PER_ROW) * PER_ROW; j < i; ++j) x0 += adv[j] + 1;
+        for (int j = (i / PER_ROW) * PER_ROW; j < i; ++j)
+            x0 += adv[j] + 1;
         rectfill(b, x0, y0, x0 + adv[i] - 1, y0 + H - 1, BG);
         const Glyph &g = glyphs[i];
         for (int y = 0; y < g.h; ++y)
             for (int x = 0; x < g.w; ++x) {
-                if (!g.cover[static_cast<size_t>(y) * g.w + x]) continue;
+                if (!g.cover[static_cast<size_t>(y) * g.w + x])
+                    continue;
                 int cx = g.left + x + shift[i], cy = asc - g.top + y;
                 if (cx < 0 || cy < 0 || cx >= adv[i] || cy >= H) {
                     ++clipped;
@@ -170,11 +177,13 @@ bool write_grid_font(Typeface &face, const GridFontLayout &layout, const char *p
                 }
                 putpixel(b, x0 + cx, y0 + cy, INK);
             }
-        if (report) report->advance[FIRST + i] = adv[i];
+        if (report)
+            report->advance[FIRST + i] = adv[i];
     }
 
     PALETTE pal;
-    for (int i = 0; i < 256; ++i) pal[i].r = pal[i].g = pal[i].b = 0;
+    for (int i = 0; i < 256; ++i)
+        pal[i].r = pal[i].g = pal[i].b = 0;
     pal[INK].r = pal[INK].g = pal[INK].b = 63;
     pal[GRID].r = pal[GRID].g = 63;
     int rc = save_bitmap(path, b, pal);

@@ -8,8 +8,8 @@
 #include <vector>
 
 struct Glyph {
-    int advance = 0;              // pixels to the next glyph
-    int left = 0, top = 0;        // bitmap offset from the pen position and from the baseline (up)
+    int advance = 0;         // pixels to the next glyph
+    int left = 0, top = 0;   // bitmap offset from the pen position and from the baseline (up)
     int w = 0, h = 0;
     std::vector<uint8_t> cover;   // w x h coverage, 0..255 (0 or 255 for monochrome glyphs)
 };
@@ -33,7 +33,8 @@ public:
     // Paints s with its pen starting at x and its baseline at row baseline; returns the end x.
     int draw(Image &img, int x, int baseline, const std::string &s, Rgb c, bool mono = false) const;
     // Same, centred on cx.
-    void draw_centred(Image &img, double cx, int baseline, const std::string &s, Rgb c, bool mono = false) const;
+    void draw_centred(Image &img, double cx, int baseline, const std::string &s, Rgb c,
+                      bool mono = false) const;
 
 private:
     void *face_ = nullptr;   // FT_Face, kept opaque so callers need no FreeType headers
@@ -41,17 +42,18 @@ private:
 
 // One font of the game: DejaVu rendered as hinted 1-bit glyphs into Allegro's grid format.
 struct GridFontLayout {
-    int pixels;              // FreeType pixel size
-    int height;              // cell height, which Allegro reports as text_height
-    std::string narrow;      // characters drawn one column tighter (their ink moves left by one)
+    int pixels;           // FreeType pixel size
+    int height;           // cell height, which Allegro reports as text_height
+    std::string narrow;   // characters drawn one column tighter (their ink moves left by one)
 };
 
 struct GridFontReport {
     int height = 0;
-    int clipped = 0;         // ink pixels that fell outside their cells (should be none)
+    int clipped = 0;   // ink pixels that fell outside their cells (should be none)
     int advance[128] = {};
 };
 
 // Writes an 8-bit PCX: index 0 background, 1 ink, 255 grid, which `dat -t FONT` reads as a
 // monochrome proportional font of characters 32..126.
-bool write_grid_font(Typeface &face, const GridFontLayout &layout, const char *path, GridFontReport *report);
+bool write_grid_font(Typeface &face, const GridFontLayout &layout, const char *path,
+                     GridFontReport *report);

@@ -24,24 +24,27 @@ constexpr long RATES[] = {44100, 48000, 32000, 22050, 24000, 16000, 11025, 12000
 bool configure(mpg123_handle *h, int channels)
 {
     const long layout = channels == 1 ? MPG123_MONO_MIX : channels == 2 ? MPG123_FORCE_STEREO : 0;
-    if (mpg123_param(h, MPG123_REMOVE_FLAGS, MPG123_GAPLESS | MPG123_FORCE_MONO | MPG123_FORCE_STEREO,
-                     0.0) != MPG123_OK)
+    if (mpg123_param(h, MPG123_REMOVE_FLAGS,
+                     MPG123_GAPLESS | MPG123_FORCE_MONO | MPG123_FORCE_STEREO, 0.0) != MPG123_OK)
         return false;
     // NO_RESYNC: given a frame it rejects, the library must fail rather than hunt for sync inside
     // the bytes we handed it and decode some other "frame" from the middle of our data.
-    const long flags = MPG123_IGNORE_INFOFRAME | MPG123_NO_READAHEAD | MPG123_NO_RESYNC | MPG123_QUIET | layout;
+    const long flags =
+        MPG123_IGNORE_INFOFRAME | MPG123_NO_READAHEAD | MPG123_NO_RESYNC | MPG123_QUIET | layout;
     if (mpg123_param(h, MPG123_ADD_FLAGS, flags, 0.0) != MPG123_OK)
         return false;
     if (mpg123_format_none(h) != MPG123_OK)
         return false;
-    const int options = channels == 1 ? MPG123_MONO : channels == 2 ? MPG123_STEREO : MPG123_MONO | MPG123_STEREO;
+    const int options = channels == 1   ? MPG123_MONO
+                        : channels == 2 ? MPG123_STEREO
+                                        : MPG123_MONO | MPG123_STEREO;
     for (long rate : RATES)
         if (mpg123_format(h, rate, options, MPG123_ENC_SIGNED_16) != MPG123_OK)
             return false;
     return mpg123_open_feed(h) == MPG123_OK;
 }
 
-}  // namespace
+}   // namespace
 
 FrameDecoder *frame_decoder_create()
 {
@@ -144,7 +147,4 @@ bool frame_decoder_decode(FrameDecoder *decoder, const unsigned char *frame, int
     return true;
 }
 
-const FrameFacts &frame_decoder_facts(const FrameDecoder *decoder)
-{
-    return decoder->facts;
-}
+const FrameFacts &frame_decoder_facts(const FrameDecoder *decoder) { return decoder->facts; }

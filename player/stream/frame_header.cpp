@@ -30,7 +30,7 @@ int frame_total_bytes(int lsf, int bitrate, int freq, int padding)
     return static_cast<int>(static_cast<int64_t>(factor) * bitrate / freq) + padding;
 }
 
-}  // namespace
+}   // namespace
 
 uint32_t frame_header_word(const unsigned char *p)
 {

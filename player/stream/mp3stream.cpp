@@ -19,15 +19,9 @@ enum class Resync { Found, EndOfData, Nothing };
 constexpr int XING_TOC_ENTRIES = 100;
 constexpr double XING_TOC_SCALE = 256.0;   // table entries are 1/256ths of the bytes
 
-int channels_of(const Mp3Stream *s)
-{
-    return s->stereo ? 2 : 1;
-}
+int channels_of(const Mp3Stream *s) { return s->stereo ? 2 : 1; }
 
-int bytes_per_second(const Mp3Stream *s)
-{
-    return s->freq * 2 * channels_of(s);
-}
+int bytes_per_second(const Mp3Stream *s) { return s->freq * 2 * channels_of(s); }
 
 // Truncated, as the position and seek arithmetic has always used it: 26 for 1152 samples at
 // 44100 Hz.
@@ -36,10 +30,7 @@ int ms_per_frame(const Mp3Stream *s)
     return static_cast<int>(static_cast<double>(s->frame_pcm_bytes) / bytes_per_second(s) * 1000.0);
 }
 
-uint32_t read_be32(const unsigned char *p)
-{
-    return frame_header_word(p);
-}
+uint32_t read_be32(const unsigned char *p) { return frame_header_word(p); }
 
 // Reads the Xing header of the first frame at data[first] into x. False when there is none. Every
 // field it flags must lie inside the block; a header cut short is no header.
@@ -104,8 +95,8 @@ void release_audio(Mp3Stream *s)
 // told the layout at creation). A frame of another version or sampling frequency cannot be played
 // by this audio stream at all, and in a stream that started otherwise it is most likely a stray
 // sync word in damaged data, so it counts as undecodable.
-bool decode_frame(Mp3Stream *s, const unsigned char *p, int available, unsigned char *out,
-                  int room, int *produced, int *consumed)
+bool decode_frame(Mp3Stream *s, const unsigned char *p, int available, unsigned char *out, int room,
+                  int *produced, int *consumed)
 {
     *produced = 0;
     *consumed = 0;
@@ -149,7 +140,8 @@ int64_t xing_offset(const Mp3Stream *s, int64_t frame, int64_t file_size)
     const double here = x.toc[i];
     const double next = i + 1 < XING_TOC_ENTRIES ? x.toc[i + 1] : XING_TOC_SCALE;
     const double share = (here + (next - here) * (percent - i)) / XING_TOC_SCALE;
-    return s->first_frame + static_cast<int64_t>(share * static_cast<double>(xing_span(s, file_size)));
+    return s->first_frame +
+           static_cast<int64_t>(share * static_cast<double>(xing_span(s, file_size)));
 }
 
 // The inverse reading: the frame at which the table says a byte position is reached. Falling
@@ -194,8 +186,8 @@ bool qualifies(Mp3Stream *s, const unsigned char *window, int window_len, int po
 
 // Scans from cursor for a fresh start after a frame failed to decode. On Found, cursor is at the
 // frame and produced/consumed describe its decode.
-Resync resynchronise(Mp3Stream *s, const unsigned char *window, int window_len,
-                     unsigned char *out, int room, int *produced, int *consumed)
+Resync resynchronise(Mp3Stream *s, const unsigned char *window, int window_len, unsigned char *out,
+                     int room, int *produced, int *consumed)
 {
     const int limit = std::min(window_len - s->cursor, MP3_RESYNC_WINDOW);
     for (int n = 0; n < limit; ++n) {
@@ -219,7 +211,7 @@ int end_of_data(Mp3Stream *s, unsigned char *out, int size)
     return MP3_POLL_OK;
 }
 
-}  // namespace
+}   // namespace
 
 Mp3Stream *mp3stream_create(const unsigned char *data, int len, bool last_block)
 {
@@ -364,10 +356,7 @@ void mp3stream_stop(Mp3Stream *stream)
         release_audio(stream);
 }
 
-bool mp3stream_is_playing(const Mp3Stream *stream)
-{
-    return stream && stream->audio;
-}
+bool mp3stream_is_playing(const Mp3Stream *stream) { return stream && stream->audio; }
 
 int mp3stream_poll(Mp3Stream *stream)
 {
@@ -414,8 +403,8 @@ int mp3stream_poll(Mp3Stream *stream)
         int got = 0, used = 0;
         if (!decode_frame(s, window + s->cursor, remaining, out + produced, size - produced, &got,
                           &used)) {
-            const Resync r = resynchronise(s, window, window_len, out + produced, size - produced,
-                                           &got, &used);
+            const Resync r =
+                resynchronise(s, window, window_len, out + produced, size - produced, &got, &used);
             if (r == Resync::EndOfData)
                 return end_of_data(s, out, size);
             if (r == Resync::Nothing) {
@@ -496,10 +485,7 @@ void mp3stream_set_position_bytes(Mp3Stream *stream, int offset)
     stream->frames_decoded = std::max(0, offset) / stream->frame_bytes;
 }
 
-int mp3stream_get_bitrate(const Mp3Stream *stream)
-{
-    return stream ? stream->bitrate : 0;
-}
+int mp3stream_get_bitrate(const Mp3Stream *stream) { return stream ? stream->bitrate : 0; }
 
 int mp3stream_get_position_secs(const Mp3Stream *stream)
 {
@@ -514,8 +500,9 @@ int mp3stream_get_length_secs(const Mp3Stream *stream, int file_size)
 {
     if (!stream)
         return 0;
-    const int64_t frames =
-        stream->total_frames != -1 ? stream->total_frames : std::max(0, file_size) / stream->frame_bytes;
+    const int64_t frames = stream->total_frames != -1
+                               ? stream->total_frames
+                               : std::max(0, file_size) / stream->frame_bytes;
     return static_cast<int>(ms_per_frame(stream) * frames / 1000);
 }
 
@@ -525,8 +512,9 @@ int mp3stream_seek_msecs(const Mp3Stream *stream, int msecs, int file_size)
     if (mpf <= 0 || msecs < 0)
         return -1;
     const int64_t frame = msecs / mpf;
-    const int64_t frames =
-        stream->total_frames != -1 ? stream->total_frames : std::max(0, file_size) / stream->frame_bytes;
+    const int64_t frames = stream->total_frames != -1
+                               ? stream->total_frames
+                               : std::max(0, file_size) / stream->frame_bytes;
     if (frame >= frames)
         return -1;
 

@@ -37,39 +37,39 @@ constexpr uint32_t XING_QUALITY = 8;
 
 // The variable-bitrate header some encoders put inside the first frame.
 struct XingHeader {
-    uint32_t flags;          // XING_* bits
-    uint32_t frames;         // frames in the file (XING_FRAMES)
-    uint32_t bytes;          // bytes in the file (XING_BYTES)
-    int32_t quality;         // encoder quality (XING_QUALITY), else -1
-    unsigned char toc[100];  // table of contents (XING_TOC)
+    uint32_t flags;           // XING_* bits
+    uint32_t frames;          // frames in the file (XING_FRAMES)
+    uint32_t bytes;           // bytes in the file (XING_BYTES)
+    int32_t quality;          // encoder quality (XING_QUALITY), else -1
+    unsigned char toc[100];   // table of contents (XING_TOC)
 };
 
 struct Mp3Stream {
-    unsigned char *buf1;         // data half; starts as a copy of the first block
-    unsigned char *buf2;         // the other data half
-    unsigned char *joined;       // current half followed by the other half (2 x half_len)
-    int cursor;                  // offset of the next frame inside the window the poll decodes from
-    int selector;                // +1 while buf1 is the current half, -1 while buf2 is
-    int half_len;                // length of the first block; every later one but the last as well
-    bool other_wanted;           // the half that is not current is used up and wants new data
-    int last_len;                // -1 while more data follows, else valid bytes of the final block
-    FrameDecoder *decoder;       // decoder state
-    XingHeader *xing;            // none when the first frame has no Xing header
-    int frame_pcm_bytes;         // PCM bytes one frame decodes to
-    int frame_bytes;             // byte length of the first frame, header included
-    int bitrate;                 // bits per second of the first frame
-    int frames_decoded;          // frames decoded so far: the position counter
-    int total_frames;            // Xing frame count, or -1
-    AUDIOSTREAM *audio;          // present while playing
-    int freq;                    // sampling frequency in Hz
-    bool stereo;                 // two channels, as the first frame has; every frame plays so
-    int bits;                    // 16
-    int frames_per_audio_buffer; // frames decoded into each audio buffer; set by mp3stream_play
-    int drain_count;             // silent buffers still to hand over after the data ended
-    int lsf;                     // first frame's version (MPEG-2/2.5) and sampling-frequency
-    int mpeg25;                  //   index: a frame that differs in these would play at the
-    int freq_index;              //   wrong speed and is treated as undecodable
-    int first_frame;             // file offset of the first frame: the Xing table counts from it
+    unsigned char *buf1;     // data half; starts as a copy of the first block
+    unsigned char *buf2;     // the other data half
+    unsigned char *joined;   // current half followed by the other half (2 x half_len)
+    int cursor;              // offset of the next frame inside the window the poll decodes from
+    int selector;            // +1 while buf1 is the current half, -1 while buf2 is
+    int half_len;            // length of the first block; every later one but the last as well
+    bool other_wanted;       // the half that is not current is used up and wants new data
+    int last_len;            // -1 while more data follows, else valid bytes of the final block
+    FrameDecoder *decoder;   // decoder state
+    XingHeader *xing;        // none when the first frame has no Xing header
+    int frame_pcm_bytes;     // PCM bytes one frame decodes to
+    int frame_bytes;         // byte length of the first frame, header included
+    int bitrate;             // bits per second of the first frame
+    int frames_decoded;      // frames decoded so far: the position counter
+    int total_frames;        // Xing frame count, or -1
+    AUDIOSTREAM *audio;      // present while playing
+    int freq;                // sampling frequency in Hz
+    bool stereo;             // two channels, as the first frame has; every frame plays so
+    int bits;                // 16
+    int frames_per_audio_buffer;   // frames decoded into each audio buffer; set by mp3stream_play
+    int drain_count;               // silent buffers still to hand over after the data ended
+    int lsf;                       // first frame's version (MPEG-2/2.5) and sampling-frequency
+    int mpeg25;                    //   index: a frame that differs in these would play at the
+    int freq_index;                //   wrong speed and is treated as undecodable
+    int first_frame;               // file offset of the first frame: the Xing table counts from it
 };
 
 // A stream over the first block of a file (len bytes, copied), or none when no Layer III frame
@@ -105,8 +105,8 @@ void mp3stream_restart_data(Mp3Stream *stream);
 // or where the Xing table puts that byte when the stream has one (frame sizes vary there, and
 // the first frame's size says nothing about the rest).
 void mp3stream_set_position_bytes(Mp3Stream *stream, int offset);
-int mp3stream_get_bitrate(const Mp3Stream *stream);                // the first frame's
-int mp3stream_get_position_secs(const Mp3Stream *stream);          // whole seconds decoded so far
+int mp3stream_get_bitrate(const Mp3Stream *stream);         // the first frame's
+int mp3stream_get_position_secs(const Mp3Stream *stream);   // whole seconds decoded so far
 int mp3stream_get_length_secs(const Mp3Stream *stream, int file_size);
 // File byte offset where the frame for that time begins, or -1 outside the song. With a Xing
 // table (frame count and table of contents) the offset is read from the table; otherwise it is

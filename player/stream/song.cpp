@@ -27,7 +27,7 @@ int id3v2_bytes(const unsigned char *h, int n)
     return 10 + body + ((h[5] & 0x10) != 0 ? 10 : 0);
 }
 
-}  // namespace
+}   // namespace
 
 SongStream *song_open(const char *path)
 {

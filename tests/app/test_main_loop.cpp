@@ -74,4 +74,4 @@ TEST_F(EdgeFlags, QuitRequestStopsThePassBeforeKeys)
     clear_keybuf();
 }
 
-} // namespace
+}   // namespace

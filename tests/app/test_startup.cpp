@@ -1,15 +1,15 @@
 // Start-up: configuration keys, the depth search and its console messages, the statistics file.
 #include "support/headless.h"
 
-#include "video/config.h"
-#include "video/system.h"
+#include "app/main_loop.h"
 #include "game/board.h"
+#include "game/stats.h"
 #include "table/board_view.h"
+#include "table/hover.h"
 #include "table/start.h"
 #include "table/win.h"
-#include "table/hover.h"
-#include "app/main_loop.h"
-#include "game/stats.h"
+#include "video/config.h"
+#include "video/system.h"
 
 #include <allegro.h>
 #include <fstream>
@@ -77,33 +77,83 @@ TEST_F(InitSystem, DepthSearchMessages)
         const char *why;
     };
     const Case cases[] = {
-        {8, {8, 16, 32}, {8},
+        {8,
+         {8, 16, 32},
+         {8},
          "8 BIT COLOR INITIALIZED SUCCESSFULLY, BUT THE BACKGROUND SELECTION IS ONLY AVAILABLE AT "
          "HIGHER COLOR RESOLUTION. \nMOUSE DETECTED \n",
-         1, 1, 0, "no config: 8 bits, blank before the line end, background off"},
-        {32, {16}, {32, 24, 16},
-         "SORRY! 32 BIT COLOR NOT AVAILABLE,  16 BIT COLOR INITIALIZED SUCCESSFULLY\nMOUSE DETECTED \n",
-         1, 2, 1, "32 where only 16 works: two blanks after the comma"},
-        {32, {8}, {32, 24, 16, 8},
+         1,
+         1,
+         0,
+         "no config: 8 bits, blank before the line end, background off"},
+        {32,
+         {16},
+         {32, 24, 16},
+         "SORRY! 32 BIT COLOR NOT AVAILABLE,  16 BIT COLOR INITIALIZED SUCCESSFULLY\nMOUSE "
+         "DETECTED \n",
+         1,
+         2,
+         1,
+         "32 where only 16 works: two blanks after the comma"},
+        {32,
+         {8},
+         {32, 24, 16, 8},
          "SORRY! 32 BIT COLOR NOT AVAILABLE,  8 BIT COLOR INITIALIZED SUCCESSFULLY, BUT THE "
          "BACKGROUND SELECTION IS ONLY AVAILABLE AT HIGHER COLOR RESOLUTION.\nMOUSE DETECTED \n",
-         1, 1, 0, "fell back to 8: no blank before the line end"},
-        {32, {32}, {32}, "32 BIT GRAPHICS INITIALIZED SUCCESSFULLY\nMOUSE DETECTED \n", 1, 2, 1,
+         1,
+         1,
+         0,
+         "fell back to 8: no blank before the line end"},
+        {32,
+         {32},
+         {32},
+         "32 BIT GRAPHICS INITIALIZED SUCCESSFULLY\nMOUSE DETECTED \n",
+         1,
+         2,
+         1,
          "the depth asked for"},
-        {15, {16, 8}, {15},
-         "N0 SUPPORTED GRAPHICS MODE FOUND. QUITTING\nMOUSE DETECTED \n", 0, 0, 1,
+        {15,
+         {16, 8},
+         {15},
+         "N0 SUPPORTED GRAPHICS MODE FOUND. QUITTING\nMOUSE DETECTED \n",
+         0,
+         0,
+         1,
          "15 tries only 15"},
-        {7, {8}, {}, "N0 SUPPORTED GRAPHICS MODE FOUND. QUITTING\nMOUSE DETECTED \n", 0, 0, 1,
+        {7,
+         {8},
+         {},
+         "N0 SUPPORTED GRAPHICS MODE FOUND. QUITTING\nMOUSE DETECTED \n",
+         0,
+         0,
+         1,
          "below 8 tries nothing, then the mouse message"},
-        {-5, {8}, {}, "N0 SUPPORTED GRAPHICS MODE FOUND. QUITTING\nMOUSE DETECTED \n", 0, 0, 1,
+        {-5,
+         {8},
+         {},
+         "N0 SUPPORTED GRAPHICS MODE FOUND. QUITTING\nMOUSE DETECTED \n",
+         0,
+         0,
+         1,
          "a negative depth from a corrupt config"},
-        {2147483647, {15}, {15},
+        {2147483647,
+         {15},
+         {15},
          "SORRY! 2147483647 BIT COLOR NOT AVAILABLE,  15 BIT COLOR INITIALIZED SUCCESSFULLY\n"
          "MOUSE DETECTED \n",
-         1, 2, 1, "a huge depth comes down in steps of 8 at once, not in billions of tries"},
-        {40, {32}, {32},
-         "SORRY! 40 BIT COLOR NOT AVAILABLE,  32 BIT COLOR INITIALIZED SUCCESSFULLY\nMOUSE DETECTED \n",
-         1, 2, 1, "a depth with no modes is passed over"},
+         1,
+         2,
+         1,
+         "a huge depth comes down in steps of 8 at once, not in billions of tries"},
+        {40,
+         {32},
+         {32},
+         "SORRY! 40 BIT COLOR NOT AVAILABLE,  32 BIT COLOR INITIALIZED SUCCESSFULLY\nMOUSE "
+         "DETECTED \n",
+         1,
+         2,
+         1,
+         "a depth with no modes is passed over"},
     };
     for (const Case &c : cases) {
         SetUp();
@@ -156,10 +206,11 @@ TEST_F(InitSystem, SoundAndMouseFailures)
 {
     mplayer = 1;
     int result;
-    EXPECT_EQ(run(&result), "ERROR INITIALIZING SOUND \nDamn! you cannot use mp3 player. Hidding mp3 "
-                            "player. \n8 BIT COLOR INITIALIZED SUCCESSFULLY, BUT THE BACKGROUND "
-                            "SELECTION IS ONLY AVAILABLE AT HIGHER COLOR RESOLUTION. \nMOUSE "
-                            "DETECTED \n");
+    EXPECT_EQ(run(&result),
+              "ERROR INITIALIZING SOUND \nDamn! you cannot use mp3 player. Hidding mp3 "
+              "player. \n8 BIT COLOR INITIALIZED SUCCESSFULLY, BUT THE BACKGROUND "
+              "SELECTION IS ONLY AVAILABLE AT HIGHER COLOR RESOLUTION. \nMOUSE "
+              "DETECTED \n");
     EXPECT_EQ(mplayer, 0);
 
     SetUp();
@@ -297,8 +348,8 @@ protected:
     static std::vector<int> fields()
     {
         const GameStats &s = game_stats;
-        return {s.finished, s.wins, s.losses, s.best_win_streak, s.best_loss_streak, s.streak,
-                s.last_result};
+        return {s.finished,         s.wins,   s.losses,     s.best_win_streak,
+                s.best_loss_streak, s.streak, s.last_result};
     }
     std::string dir;
 };
@@ -391,4 +442,4 @@ TEST_F(Stats, ResultsAndStreaks)
     cards_left = 0;
 }
 
-} // namespace
+}   // namespace

@@ -161,7 +161,7 @@ inline bool row_shows(int list_x, int k, const char *text, int ink, int paper)
                      LIST_ROW_W + 1, 15);
 }
 
-} // namespace bt
+}   // namespace bt
 
 class Browser : public ::testing::Test {
 protected:

@@ -130,8 +130,8 @@ bool near(const Rgb &a, const Rgb &b, int tolerance = 8)
            std::abs(a.b - b.b) <= tolerance;
 }
 
-constexpr Rgb TEAL{30, 200, 90};      // the chosen picture's colour
-constexpr Rgb TINTED{0, 165, 55};     // a light colour darkened by 35 under a cell
+constexpr Rgb TEAL{30, 200, 90};              // the chosen picture's colour
+constexpr Rgb TINTED{0, 165, 55};             // a light colour darkened by 35 under a cell
 constexpr int TABLE_X = 760, TABLE_Y = 400;   // bare table: right of the cascades
 constexpr int CELL_X = 100, CELL_Y = 100;     // inside the first free cell
 
@@ -142,8 +142,8 @@ protected:
     {
         Browser::SetUp();
         pics = folder("pics");
-        const std::string cmd = "convert -size 64x64 xc:'rgb(30,200,90)' -quality 98 '" + pics +
-                                "/teal.jpg'";
+        const std::string cmd =
+            "convert -size 64x64 xc:'rgb(30,200,90)' -quality 98 '" + pics + "/teal.jpg'";
         ASSERT_EQ(system(cmd.c_str()), 0);
         set_config_string("tresselin", "bg", "old.jpg");
         snprintf(bg, sizeof bg, "old.jpg");
@@ -196,8 +196,8 @@ TEST_F(ApplyBackground, PictureFromElsewhereWithAGameInProgress)
         const Region &g = regions[r];
         if (g.kind != CARD_KIND || g.exposed != 1)
             continue;
-        EXPECT_TRUE(same_area(back_buffer, g.x + 3, g.y + 3, cards.b, g.x + 3, g.y + 3, g.w - 6,
-                              g.h - 6))
+        EXPECT_TRUE(
+            same_area(back_buffer, g.x + 3, g.y + 3, cards.b, g.x + 3, g.y + 3, g.w - 6, g.h - 6))
             << "card " << g.code;
         checked++;
     }
@@ -235,4 +235,4 @@ TEST_F(ApplyBackground, CopyThatFailsChangesNothing)
     EXPECT_TRUE(ui::same_screen(*before, *ui::clean_screen())) << "the old table stays";
 }
 
-} // namespace
+}   // namespace

@@ -20,11 +20,20 @@ TEST(SelectGameField, Typing)
         const char *why;
     };
     const Case cases[] = {
-        {{digit('3'), digit('2'), digit('0'), digit('0'), digit('0')}, 32000, 5, "32000",
+        {{digit('3'), digit('2'), digit('0'), digit('0'), digit('0')},
+         32000,
+         5,
+         "32000",
          "the largest game"},
-        {{digit('3'), digit('2'), digit('0'), digit('0'), digit('0'), digit('1')}, 32000, 5,
-         "32000", "a sixth digit is refused"},
-        {{digit('3'), digit('2'), digit('0'), digit('0'), digit('1')}, 3200, 4, "3200",
+        {{digit('3'), digit('2'), digit('0'), digit('0'), digit('0'), digit('1')},
+         32000,
+         5,
+         "32000",
+         "a sixth digit is refused"},
+        {{digit('3'), digit('2'), digit('0'), digit('0'), digit('1')},
+         3200,
+         4,
+         "3200",
          "32001 is too large"},
         {{digit('0')}, 0, 0, nullptr, "0 into the empty field shows nothing"},
         {{digit('0'), digit('7')}, 7, 1, "7", "then a 7"},
@@ -63,4 +72,4 @@ TEST(SelectGameField, Typing)
     }
 }
 
-} // namespace
+}   // namespace

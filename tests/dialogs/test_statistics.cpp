@@ -53,13 +53,18 @@ struct Printed {
 TEST(Statistics, EveryTextAndNumberAtItsPlace)
 {
     struct Case {
-        int won, lost;   // this session
-        GameStats file;  // statistics.fyl as the program found it
+        int won, lost;    // this session
+        GameStats file;   // statistics.fyl as the program found it
         const char *session_pct, *total_pct;
         const char *why;
     };
     const Case cases[] = {
-        {0, 0, {1, 7, 3, 4, 2, 1, 1}, "0", "70", "no game this session: 0 and 0%; totals from the file"},
+        {0,
+         0,
+         {1, 7, 3, 4, 2, 1, 1},
+         "0",
+         "70",
+         "no game this session: 0 and 0%; totals from the file"},
         {2, 1, {1, 2, 1, 2, 1, -1, 0}, "66", "66", "2 won, 1 lost: 200 / 3 truncates to 66"},
         {1, 2, {1, 1, 2, 1, 2, -2, 0}, "33", "33", "1 won, 2 lost: 33"},
         {5, 0, {1, 1234, 0, 1234, 0, 1234, 1}, "100", "100", "all won: 100, the sign still at 240"},
@@ -128,9 +133,9 @@ TEST_F(Interface, ALosingStreakOfThreeShowsCurrentMinusThree)
 TEST(Statistics, OkCloseBoxAndEscClose)
 {
     struct Case {
-        int way;           // 0 Ok, 1 close box, 2 Esc
-        bool game;         // a game on the table
-        int state_before;  // select_game_state while the window is open
+        int way;            // 0 Ok, 1 close box, 2 Esc
+        bool game;          // a game on the table
+        int state_before;   // select_game_state while the window is open
         int state_after;
         const char *why;
     };
@@ -178,4 +183,4 @@ TEST_F(Interface, OkReleasedOutsideKeepsTheWindow)
     EXPECT_EQ(regions[ok].pressed, 0);
 }
 
-} // namespace
+}   // namespace

@@ -94,7 +94,8 @@ TEST(BadDataFilesE2E, PlayerSkin)
         GameRun run(config.c_str());
         const std::string skin = run.folder() + "/mplayer/mpdata.dat";
         if (std::string(how) == "both skins")
-            ASSERT_EQ(run_cmd(spoil(skin, "000_SKIN_BMP") + " && " + spoil(skin, "001_SKIN8_PCX")), 0);
+            ASSERT_EQ(run_cmd(spoil(skin, "000_SKIN_BMP") + " && " + spoil(skin, "001_SKIN8_PCX")),
+                      0);
         else
             ASSERT_EQ(run_cmd(spoil(skin, how)), 0);
         ASSERT_TRUE(run.start()) << run.output();

@@ -18,14 +18,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int WX = 100, WY = 50;                    // the browser, centred
-constexpr int ROWS_Y = WY + 77;                     // first row's top
+constexpr int WX = 100, WY = 50;   // the browser, centred
+constexpr int ROWS_Y = WY + 77;    // first row's top
 constexpr int FOLDER_ROW_X = WX + 130, FILE_ROW_X = WX + 420;
 constexpr int PREVIEW_X = WX + 316, PREVIEW_Y = WY + 362;
 constexpr int SELECT_X = WX + 452 + 60, SELECT_Y = WY + 413 + 10;
-constexpr int ASIDE_X = 760, ASIDE_Y = 540;         // a resting place for the pointer
-constexpr int TABLE_X = 760, TABLE_Y = 400;         // bare table right of the cascades
-const Rgb ORANGE{210, 90, 30};                      // the picture's colour
+constexpr int ASIDE_X = 760, ASIDE_Y = 540;   // a resting place for the pointer
+constexpr int TABLE_X = 760, TABLE_Y = 400;   // bare table right of the cascades
+const Rgb ORANGE{210, 90, 30};                // the picture's colour
 const Rgb WHITE{255, 255, 255}, BLACK{0, 0, 0}, TITLE{0, 0, 127};
 
 bool near(const Rgb &a, const Rgb &b, int tolerance = 10)
@@ -54,10 +54,7 @@ std::string read_all(const std::string &path)
     return ss.str();
 }
 
-int row_mid(int k)
-{
-    return ROWS_Y + 16 * k + 8;
-}
+int row_mid(int k) { return ROWS_Y + 16 * k + 8; }
 
 // The MS deal's last card of each cascade: 7 cards in the first four, 6 in the others.
 struct CardArea {
@@ -76,8 +73,8 @@ TEST(BrowserE2E, PictureFromAnotherFolderBecomesTheTable)
     GameRun run(read_all(GAME_DIR "/config.txt").c_str());
     const std::string pics = run.folder() + "/pics";
     fs::create_directory(pics);
-    ASSERT_EQ(system(("convert -size 64x64 xc:'rgb(210,90,30)' -quality 98 '" + pics +
-                      "/glow.jpg'").c_str()),
+    ASSERT_EQ(system(("convert -size 64x64 xc:'rgb(210,90,30)' -quality 98 '" + pics + "/glow.jpg'")
+                         .c_str()),
               0);
     ASSERT_TRUE(run.start());
 
@@ -115,8 +112,7 @@ TEST(BrowserE2E, PictureFromAnotherFolderBecomesTheTable)
     run.click(FOLDER_ROW_X, row_mid(pics_row));
     run.move(ASIDE_X, ASIDE_Y);
     ASSERT_TRUE(wait_for(run, [&] {
-        return run.at(WX + 11, row_mid(pics_row)) == WHITE &&
-               run.at(WX + 11, row_mid(0)) == WHITE;
+        return run.at(WX + 11, row_mid(pics_row)) == WHITE && run.at(WX + 11, row_mid(0)) == WHITE;
     })) << "the second enters it: no folders there";
 
     run.click(FILE_ROW_X, row_mid(0));
@@ -147,4 +143,4 @@ TEST(BrowserE2E, PictureFromAnotherFolderBecomesTheTable)
     EXPECT_NE(config.find("bg = glow.jpg"), std::string::npos) << config;
 }
 
-} // namespace
+}   // namespace

@@ -125,9 +125,9 @@ std::map<std::string, std::string> parse_config(const std::string &text, std::st
 void session(GameRun &run, const std::atomic<bool> &stop)
 {
     while (!stop) {
-        run.key("F2");                    // a deal, or the question about the game on the table
+        run.key("F2");   // a deal, or the question about the game on the table
         run.pause(100);
-        run.click(YES_X, YES_Y);          // yes, abandon it: a loss and a new deal
+        run.click(YES_X, YES_Y);   // yes, abandon it: a loss and a new deal
         run.move(ASIDE_X, ASIDE_Y);
         run.key("F5");
         run.pause(100);
@@ -136,7 +136,7 @@ void session(GameRun &run, const std::atomic<bool> &stop)
             run.click(ROW_X, ALRAND_ROW_Y);
             run.click(ROW_X, MS_ROW_Y);
         }
-        run.key("Escape");                // closing writes the speed
+        run.key("Escape");   // closing writes the speed
     }
 }
 
@@ -163,8 +163,8 @@ TEST(CrashSafetyE2E, KilledAtRandomEveryFileIsOldOrNew)
     GameRun run(shipped.c_str());
     const std::string dir = run.folder();
     // The shim goes before the sanitizer's runtime; tell it that is meant.
-    const std::vector<std::string> env = {
-        "LD_PRELOAD=" + shim, "ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0"};
+    const std::vector<std::string> env = {"LD_PRELOAD=" + shim,
+                                          "ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0"};
     std::mt19937 rng(20240613);
     int losses = 0, killed_in_start = 0, config_writes_seen = 0;
     std::string last_config = shipped;
@@ -209,4 +209,4 @@ TEST(CrashSafetyE2E, KilledAtRandomEveryFileIsOldOrNew)
                 RUNS, killed_in_start, config_writes_seen, losses);
 }
 
-} // namespace
+}   // namespace

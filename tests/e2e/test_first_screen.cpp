@@ -1,7 +1,7 @@
 // The first screen of the real program: the shipped 32-bit layout on its picture, the 8-bit
 // layout without bars, and the clock's date tip coming and going.
-#include "video/system.h"
 #include "support/e2e.h"
+#include "video/system.h"
 
 #include <allegro.h>
 #include <cstdlib>
@@ -140,8 +140,8 @@ TEST(FirstScreenE2E, ShippedLayoutOnThePicture)
     const int table_probes[][2] = {{150, 300}, {500, 450}, {401, 301}, {30, 200}};
     for (const auto &t : table_probes)
         EXPECT_EQ(run.at(t[0], t[1]), pic.at(t[0], t[1])) << "table at " << t[0] << "," << t[1];
-    const int cell_probes[][2] = {{69 + 10, 60}, {69 + 73 + 35, 100}, {69 + 370 + 5, 140},
-                                  {69 + 370 + 219 + 60, 70}};
+    const int cell_probes[][2] = {
+        {69 + 10, 60}, {69 + 73 + 35, 100}, {69 + 370 + 5, 140}, {69 + 370 + 219 + 60, 70}};
     for (const auto &c : cell_probes)
         EXPECT_EQ(run.at(c[0], c[1]), pic.adjusted(c[0], c[1], 35))
             << "cell at " << c[0] << "," << c[1];
@@ -191,7 +191,8 @@ TEST(FirstScreenE2E, EightBitWithoutBars)
     };
     for (const P &p : probes)
         EXPECT_TRUE(near(run.at(p.x, p.y), p.want, 4))
-            << p.what << " at " << p.x << "," << p.y << ": " << run.at(p.x, p.y) << " vs " << p.want;
+            << p.what << " at " << p.x << "," << p.y << ": " << run.at(p.x, p.y) << " vs "
+            << p.want;
     run.keys_down("alt");
     run.key("x");
     run.keys_up("alt");
@@ -240,4 +241,4 @@ TEST(FirstScreenE2E, ClockTipComesAndGoes)
     EXPECT_EQ(run.wait_exit(5), 0);
 }
 
-} // namespace
+}   // namespace

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int GAME_TITLE_X = 32, TITLE_Y = 36;   // the Game title's middle with the bars on
+constexpr int GAME_TITLE_X = 32, TITLE_Y = 36;        // the Game title's middle with the bars on
 constexpr int CASCADE_LEFT = 80, CASCADE_TOP = 160;   // shipped layout
 constexpr int ASIDE_X = 20, ASIDE_Y = 300;            // away from every card and menu
 constexpr int SELECT_OK_X = 285 + 40 + 35, SELECT_OK_Y = 215 + 125 + 12;
@@ -130,4 +130,4 @@ TEST(IdleE2E, TenMillisecondTapsTypeAGameNumberAndAClickSelectsACard)
     quit(run);
 }
 
-} // namespace
+}   // namespace

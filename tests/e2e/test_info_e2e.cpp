@@ -16,8 +16,8 @@
 
 namespace {
 
-constexpr int GAME_TITLE_X = 32, TITLE_Y = 36;   // the Game title with the bars on
-constexpr int ASIDE_X = 20, ASIDE_Y = 300;       // a resting place away from every card
+constexpr int GAME_TITLE_X = 32, TITLE_Y = 36;        // the Game title with the bars on
+constexpr int ASIDE_X = 20, ASIDE_Y = 300;            // a resting place away from every card
 constexpr int CASCADE_LEFT = 80, CASCADE_TOP = 160;   // the shipped layout's first cascade
 
 std::string read_text(const std::string &path)
@@ -114,8 +114,7 @@ DATAFILE *cards()
 
 // The whole of card `code` at (x, y), wherever its picture is opaque, outside the rectangle
 // the pointer covers.
-bool shows_whole_card(const GameRun &run, int code, int x, int y, int px0, int py0, int pw,
-                      int ph)
+bool shows_whole_card(const GameRun &run, int code, int x, int y, int px0, int py0, int pw, int ph)
 {
     DATAFILE *data = cards();
     if (!data)
@@ -147,8 +146,9 @@ TEST(InfoE2E, StatisticsFromTheGameMenuClosesWithOk)
 
     run.click(GAME_TITLE_X, TITLE_Y);
     run.move(120, 124);   // Statistics: the hover pass must highlight it before it is chosen
-    ASSERT_TRUE(wait_until(run, [&] { return run.at(12, 116) == (Rgb{0, 0, 127}); }))
-        << "Statistics highlighted";
+    ASSERT_TRUE(wait_until(run, [&] {
+        return run.at(12, 116) == (Rgb{0, 0, 127});
+    })) << "Statistics highlighted";
     run.click(120, 124);
     // The 280 x 310 window centred: its outline and the top of its title bar.
     ASSERT_TRUE(wait_until(run, [&] {
@@ -187,11 +187,10 @@ TEST(InfoE2E, AnimationSwitchedInOptionsReachesConfig)
     run.pause(200);
     EXPECT_EQ(config_value(run, "settings", "animation_speed"), "20") << "not before closing";
     run.key("Escape");
-    EXPECT_TRUE(wait_until(run, [&] { return run.at(286, 223) != (Rgb{0, 0, 0}); }))
-        << "closed";
-    EXPECT_TRUE(wait_for_file(
-        [&] { return config_value(run, "settings", "animation_speed") == "35"; }))
-        << "the speed is written on closing";
+    EXPECT_TRUE(wait_until(run, [&] { return run.at(286, 223) != (Rgb{0, 0, 0}); })) << "closed";
+    EXPECT_TRUE(wait_for_file([&] {
+        return config_value(run, "settings", "animation_speed") == "35";
+    })) << "the speed is written on closing";
     EXPECT_EQ(config_value(run, "settings", "animation"), "0");
     run.keys_down("alt");
     run.key("x");
@@ -211,11 +210,11 @@ TEST(InfoE2E, RightButtonHoldsACoveredCardInView)
     run.click(285 + 40 + 35, 215 + 125 + 12);   // Ok: MS deal 617
     run.move(ASIDE_X, ASIDE_Y);
     deal_ms(617);
-    const int code = board[1][2];          // third card of the first cascade, covered
+    const int code = board[1][2];   // third card of the first cascade, covered
     const int card_y = CASCADE_TOP + 2 * ROW_STRIP;
-    ASSERT_TRUE(wait_until(run, [&] { return run.at(CASCADE_LEFT + 35, CASCADE_TOP + 3) ==
-                                             (Rgb{255, 255, 255}); }))
-        << "the deal is on the table";
+    ASSERT_TRUE(wait_until(run, [&] {
+        return run.at(CASCADE_LEFT + 35, CASCADE_TOP + 3) == (Rgb{255, 255, 255});
+    })) << "the deal is on the table";
 
     const int mx = CASCADE_LEFT + 50, my = card_y + 4;   // on its 18-row strip
     run.move(mx, my);
@@ -237,4 +236,4 @@ TEST(InfoE2E, RightButtonHoldsACoveredCardInView)
     EXPECT_EQ(run.wait_exit(5), 0);
 }
 
-} // namespace
+}   // namespace

@@ -3,13 +3,13 @@
 // and the three ways out (Exit, the close box, Alt+X) with what they leave in statistics.fyl.
 #include "support/e2e.h"
 
-#include "video/system.h"
+#include "app/main_loop.h"
 #include "game/board.h"
 #include "table/board_view.h"
+#include "table/hover.h"
 #include "table/start.h"
 #include "table/win.h"
-#include "table/hover.h"
-#include "app/main_loop.h"
+#include "video/system.h"
 
 #include <allegro.h>
 #include <fstream>
@@ -20,7 +20,7 @@ namespace {
 
 constexpr int GAME_TITLE_X = 32, TITLE_Y = 36;   // the Game title's middle with the bars on
 constexpr int CASCADE_LEFT = 80, CASCADE_STEP = 80, CASCADE_TOP = 160;   // shipped layout
-constexpr int ASIDE_X = 20, ASIDE_Y = 300;       // a resting place away from every card
+constexpr int ASIDE_X = 20, ASIDE_Y = 300;   // a resting place away from every card
 
 std::string shipped_config()
 {
@@ -291,4 +291,4 @@ TEST(MenusE2E, AltXMidGameCountsTheLossAtTheNextStart)
     EXPECT_EQ(run.wait_exit(5), 0);
 }
 
-} // namespace
+}   // namespace

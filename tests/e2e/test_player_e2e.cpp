@@ -35,7 +35,7 @@ constexpr int SELECT_CWD_X = 100 + 100, SELECT_CWD_Y = 50 + 480;
 constexpr int ASIDE_X = 60, ASIDE_Y = 560;   // the pointer's resting place
 
 constexpr int RATE = 44100;
-constexpr int WINDOW = RATE / 20;            // 50 ms
+constexpr int WINDOW = RATE / 20;   // 50 ms
 constexpr double FIRST_HZ = 440, SECOND_HZ = 880;
 // The file sink takes sound faster than real time (several times over), so the songs are long
 // enough for a click to land inside them.
@@ -78,7 +78,8 @@ std::string classify(const std::string &raw_path)
         for (int i = 0; i < WINDOW; i++) {
             const size_t at = (w * WINDOW + i) * 4;
             const int v = (static_cast<unsigned char>(raw[at]) |
-                           static_cast<unsigned char>(raw[at + 1]) << 8) - 32768;
+                           static_cast<unsigned char>(raw[at + 1]) << 8) -
+                          32768;
             energy += static_cast<double>(v) * v;
             if (i > 0 && (prev < 0) != (v < 0))
                 crossings++;
@@ -86,7 +87,10 @@ std::string classify(const std::string &raw_path)
         }
         const double hz = crossings / 2.0 * 20;
         const bool quiet = energy / WINDOW < 300.0 * 300.0;
-        kinds += quiet ? 'S' : std::abs(hz - FIRST_HZ) < 30 ? 'A' : std::abs(hz - SECOND_HZ) < 40 ? 'B' : 'X';
+        kinds += quiet                           ? 'S'
+                 : std::abs(hz - FIRST_HZ) < 30  ? 'A'
+                 : std::abs(hz - SECOND_HZ) < 40 ? 'B'
+                                                 : 'X';
     }
     return kinds;
 }
@@ -137,7 +141,7 @@ bool shows_skin_picture(const GameRun &run, DATAFILE *skin, int sx, int sy, int 
     return true;
 }
 
-} // namespace
+}   // namespace
 
 TEST(PlayerE2E, AddPlayPauseAndCloseWithRealSound)
 {
@@ -145,8 +149,9 @@ TEST(PlayerE2E, AddPlayPauseAndCloseWithRealSound)
     const std::string dir = run.folder();
     const std::string capture = dir + "/capture.raw";
     // The songs lie in the start folder, where the browser opens: "Select CWD" takes both.
-    for (const auto &[name, hz, secs] : {std::tuple<const char *, double, int>{"a.mp3", FIRST_HZ, FIRST_SECS},
-                                         {"b.mp3", SECOND_HZ, SECOND_SECS}}) {
+    for (const auto &[name, hz, secs] :
+         {std::tuple<const char *, double, int>{"a.mp3", FIRST_HZ, FIRST_SECS},
+          {"b.mp3", SECOND_HZ, SECOND_SECS}}) {
         char cmd[512];
         snprintf(cmd, sizeof cmd,
                  "cd '%s' && sox -q -R -n -r 44100 -c 2 -b 16 t.wav synth %d sine %g vol 0.5 && "
@@ -171,16 +176,28 @@ TEST(PlayerE2E, AddPlayPauseAndCloseWithRealSound)
         << run.output();
     run.move(ASIDE_X, ASIDE_Y);
     run.key("F9");
-    ASSERT_TRUE(wait_for([&] { return run.shoot() && shows_skin_picture(run, skin, 60, 503, X0 + 80, Y0 + 143, 25, 23); }, 5000))
+    ASSERT_TRUE(wait_for(
+        [&] {
+            return run.shoot() && shows_skin_picture(run, skin, 60, 503, X0 + 80, Y0 + 143, 25, 23);
+        },
+        5000))
         << "F9 opens the window, centred, with the skin's play button";
 
     run.click(ADD_X, ADD_Y);
     run.move(ASIDE_X, ASIDE_Y);
-    ASSERT_TRUE(wait_for([&] { return run.shoot() && run.at(BROWSER_LIST_X, BROWSER_LIST_Y) == Rgb{255, 255, 255}; }, 5000))
+    ASSERT_TRUE(wait_for(
+        [&] {
+            return run.shoot() && run.at(BROWSER_LIST_X, BROWSER_LIST_Y) == Rgb{255, 255, 255};
+        },
+        5000))
         << "the add button opens the browser over the window";
     run.click(SELECT_CWD_X, SELECT_CWD_Y);
     run.move(ASIDE_X, ASIDE_Y);
-    ASSERT_TRUE(wait_for([&] { return run.shoot() && run.at(BROWSER_LIST_X, BROWSER_LIST_Y) != Rgb{255, 255, 255}; }, 5000))
+    ASSERT_TRUE(wait_for(
+        [&] {
+            return run.shoot() && run.at(BROWSER_LIST_X, BROWSER_LIST_Y) != Rgb{255, 255, 255};
+        },
+        5000))
         << "the browser closes after its command";
     // Row 1 holds a.mp3: black text on white.
     int ink = 0;
@@ -190,32 +207,49 @@ TEST(PlayerE2E, AddPlayPauseAndCloseWithRealSound)
     EXPECT_GT(ink, 10) << "the songs are listed";
 
     run.click(PLAY_X, PLAY_Y);
-    ASSERT_TRUE(wait_for([&] { return run.shoot() && run.at(ROW0_FILL_X, ROW0_FILL_Y) == Rgb{255, 125, 0}; }, 5000))
+    ASSERT_TRUE(wait_for(
+        [&] {
+            return run.shoot() && run.at(ROW0_FILL_X, ROW0_FILL_Y) == Rgb{255, 125, 0};
+        },
+        5000))
         << "song 1 plays";
     ASSERT_TRUE(wait_for([&] { return count_of(classify(capture), 'A') >= 20; }, 10000))
         << "a second of the first song reaches the sound device";
     run.click(PAUSE_X, PAUSE_Y);
     // Paused, no voice plays and the driver stops handing sound to the device.
     long long size = -1;
-    ASSERT_TRUE(wait_for([&] {
-        const long long now = static_cast<long long>(read_text(capture).size());
-        const bool still = now == size;
-        size = now;
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        return still;
-    }, 10000)) << "pausing silences the music";
+    ASSERT_TRUE(wait_for(
+        [&] {
+            const long long now = static_cast<long long>(read_text(capture).size());
+            const bool still = now == size;
+            size = now;
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            return still;
+        },
+        10000))
+        << "pausing silences the music";
     const int heard_before = count_of(classify(capture), 'A');
     run.click(PLAY_X, PLAY_Y);
     ASSERT_TRUE(wait_for([&] { return count_of(classify(capture), 'B') >= 20; }, 20000))
         << "the second song follows the first";
-    ASSERT_TRUE(wait_for([&] { return run.shoot() && run.at(ROW0_FILL_X, ROW0_FILL_Y + 16) == Rgb{255, 125, 0}; }, 5000))
+    ASSERT_TRUE(wait_for(
+        [&] {
+            return run.shoot() && run.at(ROW0_FILL_X, ROW0_FILL_Y + 16) == Rgb{255, 125, 0};
+        },
+        5000))
         << "its row shows it playing";
 
     run.click(CLOSE_X, CLOSE_Y);
-    ASSERT_TRUE(wait_for([&] { return run.shoot() && !shows_skin_picture(run, skin, 60, 503, X0 + 80, Y0 + 143, 25, 23); }, 5000))
+    ASSERT_TRUE(wait_for(
+        [&] {
+            return run.shoot() &&
+                   !shows_skin_picture(run, skin, 60, 503, X0 + 80, Y0 + 143, 25, 23);
+        },
+        5000))
         << "the close button closes the window";
     const size_t closed_at = classify(capture).size();
-    ASSERT_TRUE(wait_for([&] { return count_of(classify(capture).substr(closed_at), 'B') >= 20; }, 10000))
+    ASSERT_TRUE(
+        wait_for([&] { return count_of(classify(capture).substr(closed_at), 'B') >= 20; }, 10000))
         << "the music goes on with the window closed";
 
     // What the close button wrote, before the program ends.
@@ -247,7 +281,8 @@ TEST(PlayerE2E, AddPlayPauseAndCloseWithRealSound)
     for (const SoundRun &r : runs)
         order += r.kind;
     EXPECT_EQ(order.substr(0, 2), "AB") << order;
-    const int first = count_of(kinds.substr(0, runs.size() >= 2 ? runs[1].from : kinds.size()), 'A');
+    const int first =
+        count_of(kinds.substr(0, runs.size() >= 2 ? runs[1].from : kinds.size()), 'A');
     EXPECT_GE(heard_before, 20);
     EXPECT_GT(first, heard_before + 20) << "it went on after the pause";
     EXPECT_LE(first, FIRST_SECS * 20 + 2) << "the first song was not started over after the pause";

@@ -76,9 +76,10 @@ TEST(StartupE2E, NoConfigRunsEightBitFelt)
     GameRun run(nullptr);
     ASSERT_TRUE(run.start());
     ASSERT_TRUE(run.shoot());
-    EXPECT_NE(run.output().find("8 BIT COLOR INITIALIZED SUCCESSFULLY, BUT THE BACKGROUND SELECTION "
-                                "IS ONLY AVAILABLE AT HIGHER COLOR RESOLUTION. \n"),
-              std::string::npos)
+    EXPECT_NE(
+        run.output().find("8 BIT COLOR INITIALIZED SUCCESSFULLY, BUT THE BACKGROUND SELECTION "
+                          "IS ONLY AVAILABLE AT HIGHER COLOR RESOLUTION. \n"),
+        std::string::npos)
         << run.output();
     const Rgb felt = run.at(400, 400);
     EXPECT_LT(felt.r, 40);
@@ -116,4 +117,4 @@ TEST(StartupE2E, MissingDataFileSaysSoAndEndsWithZero)
     EXPECT_EQ(run.wait_exit(10), 0) << run.output();
 }
 
-} // namespace
+}   // namespace

@@ -3,28 +3,27 @@
 // a check that board, cells, regions and hover list still agree.
 #pragma once
 
-#include "video/config.h"
 #include "app/main_loop.h"
-#include "video/pointer.h"
-#include "table/screen.h"
-#include "video/system.h"
 #include "dialogs/dialog.h"
-#include "table/animation.h"
 #include "game/board.h"
-#include "table/board_view.h"
-#include "table/start.h"
-#include "table/win.h"
-#include "table/hover.h"
-#include "app/main_loop.h"
-#include "table/moves.h"
-#include "gui/modal.h"
-#include "table/reveal.h"
-#include "table/render.h"
 #include "game/stats.h"
 #include "gui/menu_model.h"
 #include "gui/menus.h"
+#include "gui/modal.h"
 #include "gui/regions.h"
 #include "support/headless.h"
+#include "table/animation.h"
+#include "table/board_view.h"
+#include "table/hover.h"
+#include "table/moves.h"
+#include "table/render.h"
+#include "table/reveal.h"
+#include "table/screen.h"
+#include "table/start.h"
+#include "table/win.h"
+#include "video/config.h"
+#include "video/pointer.h"
+#include "video/system.h"
 
 #include <array>
 #include <cstring>
@@ -223,10 +222,7 @@ inline void point_at_column(int column)
     pass(x, y, 0);
 }
 
-inline void point_at_cell(int k)
-{
-    pass(cells[k].x + 36, cells[k].y + 48, 0);
-}
+inline void point_at_cell(int k) { pass(cells[k].x + 36, cells[k].y + 48, 0); }
 
 // Records every single move as "card>destination": a card name, "e" and the number of an empty
 // cascade, "fc" or "home".
@@ -318,8 +314,7 @@ inline std::string consistency_problem()
             if (g.x != cascade_x(c) || g.y != cascade_row_y(static_cast<int>(i)) ||
                 g.hit_top != cascade_top || g.exposed != (last ? 1 : 0) ||
                 listed.count(r) != (last ? 1u : 0u)) {
-                why << name_of(cards[i]) << " region disagrees with cascade " << c << " row "
-                    << i;
+                why << name_of(cards[i]) << " region disagrees with cascade " << c << " row " << i;
                 return why.str();
             }
             counted++;
@@ -358,7 +353,7 @@ inline std::string consistency_problem()
     return "";
 }
 
-} // namespace table
+}   // namespace table
 
 // Every test of the engine starts from a fresh program in its own folder.
 class GameTable : public ::testing::Test {

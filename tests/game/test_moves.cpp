@@ -51,8 +51,7 @@ void play_to_cell(const char *card, int k)
     click(x, y);
 }
 
-
-} // namespace
+}   // namespace
 
 TEST(Capacity, Table)
 {
@@ -103,9 +102,8 @@ TEST_F(GameTable, HomeCellTargetsFollowTheSuit)
 
 TEST_F(GameTable, FullCellsAndNoEmptyCascadeMoveOneCard)
 {
-    build({{{"KD 7H 6C", "8S", "7D", "QS", "QH", "JS", "JH", "TS"}},
-           {{"TC", "9C", "3H", "4D"}},
-           {}});
+    build(
+        {{{"KD 7H 6C", "8S", "7D", "QS", "QH", "JS", "JH", "TS"}}, {{"TC", "9C", "3H", "4D"}}, {}});
     select_for_engine("6C");
     EXPECT_EQ(move_capacity, 1);
     EXPECT_TRUE(is_target_region(card_region(code_of("7D"))));
@@ -146,8 +144,7 @@ TEST_F(GameTable, FourCardsThroughOneCellAndOneCascade)   // nine single moves
            {}});
     start_recording();
     play_to_column("4H", 2);
-    EXPECT_EQ(joined(move_log()),
-              "4H>fc 5S>e3 4H>5S 6D>fc 7C>8H 6D>7C 4H>fc 5S>6D 4H>5S");
+    EXPECT_EQ(joined(move_log()), "4H>fc 5S>e3 4H>5S 6D>fc 7C>8H 6D>7C 4H>fc 5S>6D 4H>5S");
     EXPECT_EQ(column_text(2), "8H 7C 6D 5S 4H");
     EXPECT_EQ(column_text(1), "KH");
     EXPECT_EQ(board[3][0], CARD_EMPTY_CASCADE);
@@ -162,9 +159,8 @@ TEST_F(GameTable, SevenCardsThroughThreeEmptyCascades)   // nineteen single move
     select_for_engine("AS");
     start_recording();
     move_run(card_region(code_of("8D")));
-    EXPECT_EQ(joined(move_log()),
-              "AS>e5 2D>e4 3C>e3 2D>3C AS>2D 4H>e5 5S>e4 4H>5S 6D>e5 "
-              "7C>8D 6D>7C 4H>e5 5S>6D 4H>5S AS>e5 2D>e4 3C>4H 2D>3C AS>2D")
+    EXPECT_EQ(joined(move_log()), "AS>e5 2D>e4 3C>e3 2D>3C AS>2D 4H>e5 5S>e4 4H>5S 6D>e5 "
+                                  "7C>8D 6D>7C 4H>e5 5S>6D 4H>5S AS>e5 2D>e4 3C>4H 2D>3C AS>2D")
         << "parking always takes the most recently emptied cascade";
     EXPECT_EQ(column_text(2), "9S 8D 7C 6D 5S 4H 3C 2D AS");
     for (int c = 3; c <= 5; c++)
@@ -185,9 +181,7 @@ TEST_F(GameTable, OntoAnEmptyCascadeOnlyTheLowestFPlusOneMove)
     EXPECT_EQ(consistency_problem(), "");
 
     // With no free cell the card goes alone.
-    build({{{"KH 7C 6D", "", "QS", "QH", "JS", "JH", "TS", "TD"}},
-           {{"TC", "9C", "3H", "4D"}},
-           {}});
+    build({{{"KH 7C 6D", "", "QS", "QH", "JS", "JH", "TS", "TD"}}, {{"TC", "9C", "3H", "4D"}}, {}});
     start_recording();
     play_to_column("6D", 2);
     EXPECT_EQ(joined(move_log()), "6D>e2");
@@ -196,9 +190,7 @@ TEST_F(GameTable, OntoAnEmptyCascadeOnlyTheLowestFPlusOneMove)
 TEST_F(GameTable, TheEmptyCascadePointedAtIsTheOneFilled)
 {
     for (int column : {3, 5, 8}) {
-        build({{{"KH 7C 6D", "QS", "", "QH", "", "JS", "JH", ""}},
-               {{"TC", "9C", "3H", "4D"}},
-               {}});
+        build({{{"KH 7C 6D", "QS", "", "QH", "", "JS", "JH", ""}}, {{"TC", "9C", "3H", "4D"}}, {}});
         play_to_column("6D", column);
         EXPECT_EQ(column_text(column), "6D") << "pointed at cascade " << column;
         EXPECT_EQ(consistency_problem(), "");
@@ -207,9 +199,7 @@ TEST_F(GameTable, TheEmptyCascadePointedAtIsTheOneFilled)
 
 TEST_F(GameTable, FreeCellCardsMoveOntoCardsAndIntoCells)
 {
-    build({{{"KH 7C", "QS", "", "QH", "JS", "JH", "TS", "TD"}},
-           {{"6D", "", "", ""}},
-           {}});
+    build({{{"KH 7C", "QS", "", "QH", "JS", "JH", "TS", "TD"}}, {{"6D", "", "", ""}}, {}});
     play_to_column("6D", 1);
     EXPECT_EQ(column_text(1), "KH 7C 6D");
     EXPECT_EQ(cells[0].code, CARD_NONE);
@@ -244,8 +234,8 @@ TEST_F(GameTable, PressesSelectDeselectAndMoveTheInversion)
     EXPECT_EQ(selected_region, six);
     EXPECT_EQ(regions[six].pressed, 1);
     draw_inverted_card(card_picture(code_of("6D")));
-    EXPECT_TRUE(same_area(screen, regions[six].x + 5, regions[six].y + 5, scratch_b,
-                          INVERT_X + 5, INVERT_Y + 5, 60, 30))
+    EXPECT_TRUE(same_area(screen, regions[six].x + 5, regions[six].y + 5, scratch_b, INVERT_X + 5,
+                          INVERT_Y + 5, 60, 30))
         << "the selected card shows inverted";
 
     click_card(code_of("JH"));   // another card: the inversion moves
@@ -375,9 +365,7 @@ TEST_F(GameTable, AnAcePlacedByHandCountsForItsSuit)
 
 TEST_F(GameTable, AutoHomeTargetRules)
 {
-    build({{{"KH", "", "", "", "", "", "", ""}},
-           {{"", "", "", ""}},
-           {{"3C", "2D", "", "4S"}}});
+    build({{{"KH", "", "", "", "", "", "", ""}}, {{"", "", "", ""}}, {{"3C", "2D", "", "4S"}}});
     struct Case {
         const char *card;
         int expected;

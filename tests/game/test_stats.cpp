@@ -12,8 +12,8 @@ namespace {
 
 std::vector<int> stats_fields(const GameStats &s)
 {
-    return {s.finished, s.wins, s.losses, s.best_win_streak, s.best_loss_streak, s.streak,
-            s.last_result};
+    return {s.finished,         s.wins,   s.losses,     s.best_win_streak,
+            s.best_loss_streak, s.streak, s.last_result};
 }
 
 std::vector<int> on_disk()
@@ -33,7 +33,7 @@ void result(bool won)
     record_result();
 }
 
-} // namespace
+}   // namespace
 
 TEST_F(GameTable, FirstStartCreatesThePackedFile)
 {
@@ -204,8 +204,7 @@ TEST(Celebration, TheLastCardsGoingHomeWinTheGame)   // through the press, in 8 
 {
     table::prepare(8);
     load_stats();
-    build({{{"KC", "KS", "", "", "", "", "", ""}}, {{"", "", "", ""}},
-           {{"QC", "KD", "KH", "QS"}}});
+    build({{{"KC", "KS", "", "", "", "", "", ""}}, {{"", "", "", ""}}, {{"QC", "KD", "KH", "QS"}}});
     const GameStats before = game_stats;
     start_recording();
     click_card(code_of("KC"));

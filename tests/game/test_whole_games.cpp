@@ -87,10 +87,7 @@ std::vector<std::string> solve(const std::string &position)
     return solved ? moves : std::vector<std::string>();
 }
 
-bool fc_solve_available()
-{
-    return system("command -v fc-solve >/dev/null 2>&1") == 0;
-}
+bool fc_solve_available() { return system("command -v fc-solve >/dev/null 2>&1") == 0; }
 
 // The engine's table, without the cards it already sent home, against the solver's model.
 bool engine_matches(const Model &m)
@@ -181,7 +178,8 @@ Step play(Model &m, const std::string &move, std::string &why)
         while (k < 4 && cells[k].code != CARD_NONE)
             k++;
         if (k < 4) {
-            if (!press_move(code, [k] { point_at_cell(k); }, why))
+            if (!press_move(
+                    code, [k] { point_at_cell(k); }, why))
                 return Step::refused;
             if (home_in_engine(code))
                 return Step::done;
@@ -196,7 +194,8 @@ Step play(Model &m, const std::string &move, std::string &why)
                 k = i;
         if (k < 0)
             return Step::diverged;
-        ok = press_move(code, [k] { point_at_cell(4 + k); }, why);
+        ok = press_move(
+            code, [k] { point_at_cell(4 + k); }, why);
     } else if (column == 0) {
         int k = to - 'a';
         if (cells[k].code != CARD_NONE)
@@ -204,15 +203,17 @@ Step play(Model &m, const std::string &move, std::string &why)
             }
         if (k == 4)
             return Step::diverged;
-        ok = press_move(code, [k] { point_at_cell(k); }, why);
+        ok = press_move(
+            code, [k] { point_at_cell(k); }, why);
     } else {
         const int target_column = onto == CARD_EMPTY_CASCADE ? column : locate_card(onto).column;
-        ok = press_move(code, [target_column] { point_at_column(target_column); }, why);
+        ok = press_move(
+            code, [target_column] { point_at_column(target_column); }, why);
     }
     return ok ? Step::done : Step::refused;
 }
 
-} // namespace
+}   // namespace
 
 TEST_F(GameTable, SolvedMsDealsPlayedThroughThePressAndHoverPasses)
 {
@@ -260,7 +261,7 @@ TEST_F(GameTable, SolvedMsDealsPlayedThroughThePressAndHoverPasses)
         EXPECT_EQ(game_stats.last_result, 1) << "MS " << deal;
         EXPECT_EQ(saved.wins, 1);
         if (cards_left == 0)
-            printf("MS %d won: %d moves played by mouse, solver asked %d time(s)\n", deal,
-                   played, rounds);
+            printf("MS %d won: %d moves played by mouse, solver asked %d time(s)\n", deal, played,
+                   rounds);
     }
 }

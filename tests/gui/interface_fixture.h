@@ -3,30 +3,29 @@
 // handlers in the main loop's order, driven like a player's mouse and keyboard.
 #pragma once
 
-#include "video/config.h"
 #include "app/main_loop.h"
-#include "video/pointer.h"
-#include "table/screen.h"
-#include "video/system.h"
 #include "dialogs/browser.h"
 #include "dialogs/dialog.h"
 #include "dialogs/select_game.h"
 #include "game/board.h"
-#include "table/board_view.h"
-#include "table/start.h"
-#include "table/win.h"
-#include "table/hover.h"
-#include "app/main_loop.h"
-#include "gui/modal.h"
-#include "table/reveal.h"
-#include "table/press.h"
 #include "game/stats.h"
 #include "gui/close_box.h"
 #include "gui/menus.h"
+#include "gui/modal.h"
 #include "gui/regions.h"
 #include "player/player.h"
 #include "support/headless.h"
+#include "table/board_view.h"
+#include "table/hover.h"
+#include "table/press.h"
+#include "table/reveal.h"
+#include "table/screen.h"
+#include "table/start.h"
+#include "table/win.h"
+#include "video/config.h"
 #include "video/keys.h"
+#include "video/pointer.h"
+#include "video/system.h"
 
 #include <cstring>
 #include <filesystem>
@@ -129,10 +128,7 @@ inline void pass(int x, int y, int buttons)
     age_buttons();
 }
 
-inline void move_to(int x, int y)
-{
-    pass(x, y, 0);
-}
+inline void move_to(int x, int y) { pass(x, y, 0); }
 
 // Press, a pass held, release: what a player's click is to the loop.
 inline void click(int x, int y)
@@ -143,10 +139,7 @@ inline void click(int x, int y)
     pass(x, y, 0);
 }
 
-inline void press_at(int x, int y)
-{
-    pass(x, y, 1);
-}
+inline void press_at(int x, int y) { pass(x, y, 1); }
 
 inline void release_at(int x, int y)
 {
@@ -277,7 +270,7 @@ inline int requests_raised()
     return n;
 }
 
-} // namespace ui
+}   // namespace ui
 
 class Interface : public ::testing::Test {
 protected:

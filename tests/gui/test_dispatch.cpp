@@ -362,4 +362,4 @@ TEST_F(Interface, ExtrasFirstItemPicksBrowserOrPlayer)
     background = 0;
 }
 
-} // namespace
+}   // namespace

@@ -1,8 +1,8 @@
 // Which menus the menu bar offers: the Extra's menu and its items follow the picture
 // background's usability and the player.
+#include "gui/menu_model.h"
 #include "video/config.h"
 #include "video/system.h"
-#include "gui/menu_model.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -63,4 +63,4 @@ TEST(MenuModel, GameAndHelpTexts)
     EXPECT_EQ(menu_texts[MENU_HELP][5], nullptr);
 }
 
-} // namespace
+}   // namespace

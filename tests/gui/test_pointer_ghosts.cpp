@@ -12,9 +12,9 @@ namespace {
 
 struct Route {
     const char *why;
-    int x, y;                    // where the pointer rests
-    std::vector<int> keys;       // typed, one per pass; 0: a click on the title `title`, -1: a
-                                 // click where the pointer rests
+    int x, y;                // where the pointer rests
+    std::vector<int> keys;   // typed, one per pass; 0: a click on the title `title`, -1: a
+                             // click where the pointer rests
     int title;
     bool with_game;
 };
@@ -63,9 +63,15 @@ INSTANTIATE_TEST_SUITE_P(
         Route{"Alt+G then Esc", 560, 60, {K_ALT_G, K_ESC}, -1, false},
         Route{"Alt+H, Left to Game, Esc", 640, 80, {K_ALT_H, K_LEFT, K_ESC}, -1, false},
         Route{"Alt+G, Right to Help, Esc", 600, 120, {K_ALT_G, K_RIGHT, K_ESC}, -1, true},
-        Route{"Help opened by the mouse, closed by a press on the table during a game", 620, 60,
-              {0, -1}, 1, true},
+        Route{"Help opened by the mouse, closed by a press on the table during a game",
+              620,
+              60,
+              {0, -1},
+              1,
+              true},
         Route{"Game menu closed by a press on the table", 600, 90, {K_ALT_G, -1}, -1, true}),
-    [](const ::testing::TestParamInfo<Route> &info) { return "route" + std::to_string(info.index); });
+    [](const ::testing::TestParamInfo<Route> &info) {
+        return "route" + std::to_string(info.index);
+    });
 
-} // namespace
+}   // namespace

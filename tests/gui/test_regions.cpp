@@ -184,4 +184,4 @@ TEST(RegionCapacity, FullTablesRefuseAppendsAndWriteNothing)
     EXPECT_EQ(hover_count, 1);
 }
 
-} // namespace
+}   // namespace

@@ -53,4 +53,4 @@ TEST(DosFs, DrivesAreTheRootAndHome)
         EXPECT_FALSE(drive_root(1, tiny, sizeof tiny)) << "home does not fit in two bytes";
 }
 
-} // namespace
+}   // namespace

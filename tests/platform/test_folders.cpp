@@ -196,4 +196,4 @@ TEST_F(Folders, MakeFolderAcceptsAFolderAndRefusesAFile)
     EXPECT_FALSE(path_exists(at("nothing").c_str()));
 }
 
-} // namespace
+}   // namespace

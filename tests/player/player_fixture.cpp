@@ -64,7 +64,7 @@ std::string text_of(const std::string &path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-} // namespace
+}   // namespace
 
 // Made once per build and kept (ctest runs each test in a process of its own); the folder is
 // named after the script's text, and made under a temporary name, then renamed into place.
@@ -98,10 +98,7 @@ const std::string &songs_dir()
     return dir;
 }
 
-std::string song_path(const char *name)
-{
-    return songs_dir() + "/" + name;
-}
+std::string song_path(const char *name) { return songs_dir() + "/" + name; }
 
 long long file_size(const std::string &path)
 {

@@ -24,10 +24,10 @@ long long file_size(const std::string &path);
 // The stand-in behind audio_seam: every request gets a buffer at once.
 struct FakeSound {
     int plays = 0, stops = 0, adjusts = 0;
-    int vol = -1, pan = -1;               // of the last play or adjust
-    bool refuse = false;                  // play gives no stream
-    bool give = true;                     // the stream asks for buffers
-    bool record = false;                  // keep the left channel of every buffer handed over
+    int vol = -1, pan = -1;   // of the last play or adjust
+    bool refuse = false;      // play gives no stream
+    bool give = true;         // the stream asks for buffers
+    bool record = false;      // keep the left channel of every buffer handed over
     std::vector<int16_t> left;
     std::vector<uint16_t> buffer;
     int stereo = 1;
@@ -84,6 +84,6 @@ protected:
     // The playing song's 1-based number, 0 for none.
     static int playing_number() { return player_state.current + 1; }
 
-    std::string dir;             // the start folder
+    std::string dir;                // the start folder
     int rest_x = 5, rest_y = 595;   // where the mouse waits: outside the window
 };

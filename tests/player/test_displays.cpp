@@ -3,16 +3,10 @@
 
 namespace {
 
-int row_y(int row)
-{
-    return boxes[0].y + 170 + 16 * row;
-}
+int row_y(int row) { return boxes[0].y + 170 + 16 * row; }
 
 // The fill colour of a visible row, read where no text reaches.
-int row_fill(int row)
-{
-    return getpixel(screen, boxes[0].x + 320, row_y(row) + 14);
-}
+int row_fill(int row) { return getpixel(screen, boxes[0].x + 320, row_y(row) + 14); }
 
 bool row_shows(int row, int x, const char *text, int ink)
 {
@@ -34,12 +28,14 @@ void fill_list(int n)
     playlist_draw(0, LIST_ROWS_AND_BAR);
 }
 
-} // namespace
+}   // namespace
 
 TEST_F(PlayerTest, TheScrollThumbSizeFollowsTheCount)
 {
     open_player();
-    struct Case { int count, h; };
+    struct Case {
+        int count, h;
+    };
     const Case cases[] = {{21, 256}, {100, 53}, {400, 13}, {20, 0}, {0, 0}};
     for (const Case &c : cases) {
         fill_list(c.count);
@@ -105,8 +101,8 @@ TEST_F(PlayerTest, RowsShowTheirFourStyles)
     add({"song1.mp3", "song2.mp3", "song3.mp3", "song4.mp3"});
     fake_sound.give = false;   // the music stands still while the rows are looked at
     click_box(BOX_FIRST_ROW + 0);
-    click_box(BOX_FIRST_ROW + 0);   // song 1 plays
-    click_box(BOX_FIRST_ROW + 1);   // song 2 picked
+    click_box(BOX_FIRST_ROW + 0);                                      // song 1 plays
+    click_box(BOX_FIRST_ROW + 1);                                      // song 2 picked
     right_click(mid_x(BOX_FIRST_ROW + 2), mid_y(BOX_FIRST_ROW + 2));   // song 3 marked
     EXPECT_EQ(row_fill(0), makecol(255, 125, 0));
     EXPECT_TRUE(row_shows(0, 29, "song1.mp3", col_white));
@@ -152,8 +148,8 @@ TEST_F(PlayerTest, TheDetailsPanelDescribesTheSongBeingPlayed)
     click_box(BOX_PLAY);
     const int x0 = boxes[0].x, y0 = boxes[0].y;
     FONT *f = list_font();
-    EXPECT_TRUE(ui::shows_text(screen, x0 + 155, y0 + 26, "Details on song being played:",
-                               makecol(56, 56, 56), f));
+    EXPECT_TRUE(ui::shows_text(screen, x0 + 155, y0 + 26,
+                               "Details on song being played:", makecol(56, 56, 56), f));
     EXPECT_TRUE(ui::shows_text(screen, x0 + 155, y0 + 52, "song1.mp3", col_black, f));
     EXPECT_TRUE(ui::shows_text(screen, x0 + 155, y0 + 68, "Length: 0:02", col_black, f));
     EXPECT_TRUE(ui::shows_text(screen, x0 + 155, y0 + 84, "Bitrate: 128 Kbits", col_black, f));
@@ -162,7 +158,10 @@ TEST_F(PlayerTest, TheDetailsPanelDescribesTheSongBeingPlayed)
 TEST_F(PlayerTest, TheTimeShowsMinutesAndTwoDigitSeconds)
 {
     open_player();
-    struct Case { int m, s; const char *text; };
+    struct Case {
+        int m, s;
+        const char *text;
+    };
     const Case cases[] = {{0, 0, "0:00"}, {0, 9, "0:09"}, {1, 0, "1:00"}, {12, 34, "12:34"}};
     const SkinRect &t = SKIN_TIME;
     for (const Case &c : cases) {
@@ -188,8 +187,8 @@ TEST_F(PlayerTest, TheSeekThumbFollowsTheMusicUnlessHeld)
     click_box(BOX_PLAY);
     ASSERT_TRUE(run_until([] { return player_state.elapsed_seconds == 1; }));
     EXPECT_EQ(boxes[BOX_SEEK].x, seek_left + 75);
-    EXPECT_TRUE(same_area(screen, seek_left + 75, boxes[BOX_SEEK].y, player_skin,
-                          SKIN_SEEK_THUMB.x, SKIN_SEEK_THUMB.y, 10, 16));
+    EXPECT_TRUE(same_area(screen, seek_left + 75, boxes[BOX_SEEK].y, player_skin, SKIN_SEEK_THUMB.x,
+                          SKIN_SEEK_THUMB.y, 10, 16));
     const int x = mid_x(BOX_SEEK), y = mid_y(BOX_SEEK);
     pass(x, y, 1);
     for (int i = 0; i < 10; i++)

@@ -14,7 +14,7 @@ void copy_song(const char *from, const std::string &dir, const std::string &name
                                std::filesystem::copy_options::overwrite_existing);
 }
 
-} // namespace
+}   // namespace
 
 TEST_F(PlayerTest, AFolderWithOneUndecodableSongAddsOne)
 {
@@ -117,8 +117,8 @@ TEST_F(PlayerTest, RemovingWithNothingMarkedEmptiesTheList)
     EXPECT_EQ(player_state.selected, -1);
     EXPECT_TRUE(player_state.playing) << "the song plays on to its end";
     const SkinRect &a = SKIN_LIST_AREA;
-    EXPECT_TRUE(same_area(clean_shot()->b, boxes[0].x + a.x, boxes[0].y + a.y, player_skin, a.x, a.y,
-                          a.w, a.h))
+    EXPECT_TRUE(same_area(clean_shot()->b, boxes[0].x + a.x, boxes[0].y + a.y, player_skin, a.x,
+                          a.y, a.w, a.h))
         << "the empty list area is back";
 
     click_box(BOX_CLOSE);
@@ -167,5 +167,6 @@ TEST_F(PlayerTest, MarkingAndPicking)
     right_click(mid_x(BOX_FIRST_ROW + 5), mid_y(BOX_FIRST_ROW + 5));
     right_click(boxes[0].x + 50, boxes[0].y + 60);
     for (int i = 0; i < 3; i++)
-        EXPECT_EQ(player_state.entries[i].mark, 0) << "an empty row and the rest of the window: nothing";
+        EXPECT_EQ(player_state.entries[i].mark, 0)
+            << "an empty row and the rest of the window: nothing";
 }

@@ -35,8 +35,7 @@ void put_le32(Bytes &b, size_t at, int v)
 }
 
 // One 316-byte record written by hand: path, name, size, minutes, seconds, mark.
-Bytes record(const std::string &path, const std::string &name, int size, int min, int sec,
-             int mark)
+Bytes record(const std::string &path, const std::string &name, int size, int min, int sec, int mark)
 {
     Bytes r(316, 0);
     memcpy(r.data(), path.data(), std::min<size_t>(path.size(), 256));
@@ -55,7 +54,7 @@ void write_playlist(const std::string &dir, const std::vector<Bytes> &records)
         out.write(reinterpret_cast<const char *>(r.data()), static_cast<std::streamsize>(r.size()));
 }
 
-} // namespace
+}   // namespace
 
 TEST_F(PlayerTest, CloseButtonWritesTheListAndSettingsAndTheNextRunReadsThem)
 {
@@ -105,8 +104,8 @@ TEST_F(PlayerTest, OddPlaylistFilesReadSafely)
     const std::string long_text(300, 'A');
     struct Case {
         int media_n;
-        int records;        // records in the file, -1 for no file
-        bool unterminated;  // path and name fill their fields without a NUL
+        int records;         // records in the file, -1 for no file
+        bool unterminated;   // path and name fill their fields without a NUL
         int want_count;
         const char *why;
     };
@@ -124,9 +123,10 @@ TEST_F(PlayerTest, OddPlaylistFilesReadSafely)
         std::filesystem::remove(dir + "/mplayer/playlist.als");
         std::vector<Bytes> recs;
         for (int i = 0; i < c.records; i++)
-            recs.push_back(c.unterminated ? record(long_text, long_text, 5, -3, 99, 7)
-                                          : record("/x/s" + std::to_string(i) + ".mp3",
-                                                   "s" + std::to_string(i) + ".mp3", 1000, 1, 5, 0));
+            recs.push_back(c.unterminated
+                               ? record(long_text, long_text, 5, -3, 99, 7)
+                               : record("/x/s" + std::to_string(i) + ".mp3",
+                                        "s" + std::to_string(i) + ".mp3", 1000, 1, 5, 0));
         if (c.records >= 0)
             write_playlist(dir, recs);
         write_config("[player]\nmedia_n = " + std::to_string(c.media_n) + "\n");

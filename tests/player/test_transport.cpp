@@ -11,7 +11,7 @@ bool ends_with(const char *s, const std::string &tail)
     return t.size() >= tail.size() && t.compare(t.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-} // namespace
+}   // namespace
 
 TEST_F(PlayerTest, APickedSongPlaysOnTheSecondPressAndPlayMovesToTheNext)
 {
@@ -191,7 +191,8 @@ TEST_F(PlayerTest, AfterTheListWasClearedTheEndedSongIsFollowedOnceSongsArrive)
     ASSERT_EQ(player_state.count, 0);
     ASSERT_TRUE(run_until([] { return music_service == nullptr; }))
         << "once the song ended, the loop need not be woken for it";
-    EXPECT_TRUE(player_state.playing) << "still playing: the next update after songs arrive follows";
+    EXPECT_TRUE(player_state.playing)
+        << "still playing: the next update after songs arrive follows";
     add({"song3.mp3", "song4.mp3"});
     passes(1);
     EXPECT_EQ(playing_number(), 1);

@@ -203,7 +203,8 @@ TEST_F(BadInput, ConfigSectionsWithoutBlankLines)
         {"an empty section right before the next", "[settings]\n[tresselin]\ncolor = 32\n"},
         {"sections packed together", "[tresselin]\ncolor = 32\n[settings]\nms_deal = 1\n"
                                      "[tresselni]\ncustom_w = 800\n"},
-        {"line ends of another system", "[settings]\r\nms_deal = 1\r\n[tresselin]\r\ncolor = 32\r\n"},
+        {"line ends of another system",
+         "[settings]\r\nms_deal = 1\r\n[tresselin]\r\ncolor = 32\r\n"},
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.what);
@@ -228,7 +229,8 @@ TEST_F(BadInput, ConfigNames)
         const char *expect;
     };
     const Row rows[] = {
-        {"a 10,000-character picture name", std::string(10000, 'p') + ".jpg", "blue_angle_swirl.jpg"},
+        {"a 10,000-character picture name", std::string(10000, 'p') + ".jpg",
+         "blue_angle_swirl.jpg"},
         {"an empty picture name", "", "blue_angle_swirl.jpg"},
         {"a name of 79 characters fits", std::string(75, 'q') + ".jpg", nullptr},
     };
@@ -350,7 +352,8 @@ TEST_F(BadInput, StatisticsFile)
          true, {1, 1, 0, 1, 0, 1, 1}},
         {"29 bytes: a record and a byte", true, le32({1, 4, 3, 2, 1, 2, 1}) + "z",
          {1, 4, 3, 2, 1, 2, 1}, true, {1, 5, 3, 3, 1, 3, 1}},
-        {"two records: the last one", true, le32({1, 1, 1, 1, 1, 1, 1}) + le32({1, 7, 8, 3, 4, -2, 0}),
+        {"two records: the last one", true,
+         le32({1, 1, 1, 1, 1, 1, 1}) + le32({1, 7, 8, 3, 4, -2, 0}),
          {1, 7, 8, 3, 4, -2, 0}, false, {1, 7, 9, 3, 4, -3, 0}},
         {"negative counts are kept as read", true, le32({1, -5, -7, -1, -2, -3, 0}),
          {1, -5, -7, -1, -2, -3, 0}, true, {1, -4, -7, 1, -2, 1, 1}},

@@ -27,8 +27,9 @@ std::string inputs(const char *kind)
     const std::string dir = std::string(BUILD_DIR) + "/robust_inputs/" + kind;
     static std::set<std::string> made;
     if (!made.count(kind)) {
-        const std::string cmd = "sh '" + std::string(TEST_DATA_DIR) + "/../robust/make_inputs.sh' " +
-                                kind + " '" + dir + "' >/dev/null 2>&1";
+        const std::string cmd = "sh '" + std::string(TEST_DATA_DIR) +
+                                "/../robust/make_inputs.sh' " + kind + " '" + dir +
+                                "' >/dev/null 2>&1";
         if (system(cmd.c_str()) == 0)
             made.insert(kind);
     }
@@ -100,20 +101,24 @@ TEST_F(BadInputPlayer, PlaylistFile)
         {"1,000 entries: the list takes 400", "1000", true, records(1000),
          {400, "/m/s0.mp3", "s0.mp3", 1000, 60, 0, "s399.mp3"}},
         {"a path without NUL is cut inside its field", "1", true,
-         record(std::string(256, 'p'), "x.mp3", 5, 0, 3, 0), {1, nullptr, "x.mp3", 5, 3, 0, nullptr}},
+         record(std::string(256, 'p'), "x.mp3", 5, 0, 3, 0),
+         {1, nullptr, "x.mp3", 5, 3, 0, nullptr}},
         {"a name without NUL is cut inside its field", "1", true,
          record("/m/x.mp3", std::string(44, 'n'), 5, 0, 3, 0),
          {1, "/m/x.mp3", nullptr, 5, 3, 0, nullptr}},
-        {"negative sizes and lengths are none", "1", true, record("/m/n.mp3", "n.mp3", -9, -3, -4, -1),
+        {"negative sizes and lengths are none", "1", true,
+         record("/m/n.mp3", "n.mp3", -9, -3, -4, -1),
          {1, "/m/n.mp3", "n.mp3", 0, 0, 0, "n.mp3"}},
-        {"lengths beyond any song", "1", true, record("/m/l.mp3", "l.mp3", INT_MAX, INT_MAX, INT_MAX, 1),
+        {"lengths beyond any song", "1", true,
+         record("/m/l.mp3", "l.mp3", INT_MAX, INT_MAX, INT_MAX, 1),
          {1, "/m/l.mp3", "l.mp3", INT_MAX, -1, 1, "l.mp3"}},
         {"media_n negative", "-5", true, records(3), {0, nullptr, nullptr, -1, -1, -1, nullptr}},
         {"media_n huge: 400, blank after the file's end", "2147483647", true, records(2),
          {400, "/m/s0.mp3", "s0.mp3", 1000, 60, 0, ""}},
         {"media_n beyond 32 bits", "99999999999", true, records(2),
          {0, nullptr, nullptr, -1, -1, -1, nullptr}},
-        {"media_n not a number", "many", true, records(2), {0, nullptr, nullptr, -1, -1, -1, nullptr}},
+        {"media_n not a number", "many", true, records(2),
+         {0, nullptr, nullptr, -1, -1, -1, nullptr}},
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.what);
@@ -314,8 +319,9 @@ TEST_F(BadInputBrowser, LoopsAndOddNames)
     fs::create_directory_symlink("a", dir + "/b");             // a and b point at each other
     fs::create_directory_symlink("b", dir + "/a");
     fs::create_directory_symlink("nowhere", dir + "/dangling");
-    const std::vector<std::string> odd = {"new\nline.mp3", "tab\there.mp3", "\xff\xfe.mp3",
-                                          "\xfd\x9d\x9d\x9d\x9d\x9d.mp3", "\xc3.mp3", "\x1b[2J.mp3"};
+    const std::vector<std::string> odd = {"new\nline.mp3",  "tab\there.mp3",
+                                          "\xff\xfe.mp3",      "\xfd\x9d\x9d\x9d\x9d\x9d.mp3",
+                                          "\xc3.mp3",          "\x1b[2J.mp3"};
     for (const std::string &n : odd)
         touch(dir + "/" + n);
     open_music(dir);

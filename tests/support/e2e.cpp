@@ -3,10 +3,10 @@
 
 #include <chrono>
 #include <csignal>
-#include <fcntl.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <sstream>
 #include <sys/wait.h>
@@ -28,10 +28,7 @@ void stop_xvfb()
     }
 }
 
-void sleep_ms(int ms)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
+void sleep_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 std::string read_file(const std::string &path)
 {
@@ -41,7 +38,7 @@ std::string read_file(const std::string &path)
     return ss.str();
 }
 
-} // namespace
+}   // namespace
 
 const char *test_display()
 {
@@ -220,15 +217,9 @@ void GameRun::move(int x, int y)
     sleep_ms(60);
 }
 
-void GameRun::press(int button)
-{
-    run_cmd("xdotool mousedown " + std::to_string(button));
-}
+void GameRun::press(int button) { run_cmd("xdotool mousedown " + std::to_string(button)); }
 
-void GameRun::release(int button)
-{
-    run_cmd("xdotool mouseup " + std::to_string(button));
-}
+void GameRun::release(int button) { run_cmd("xdotool mouseup " + std::to_string(button)); }
 
 void GameRun::click(int x, int y, int button)
 {
@@ -239,15 +230,9 @@ void GameRun::click(int x, int y, int button)
     sleep_ms(150);
 }
 
-void GameRun::keys_down(const char *name)
-{
-    run_cmd(std::string("xdotool keydown ") + name);
-}
+void GameRun::keys_down(const char *name) { run_cmd(std::string("xdotool keydown ") + name); }
 
-void GameRun::keys_up(const char *name)
-{
-    run_cmd(std::string("xdotool keyup ") + name);
-}
+void GameRun::keys_up(const char *name) { run_cmd(std::string("xdotool keyup ") + name); }
 
 void GameRun::key(const char *name)
 {
@@ -257,17 +242,15 @@ void GameRun::key(const char *name)
     sleep_ms(120);
 }
 
-void GameRun::pause(int ms)
-{
-    sleep_ms(ms);
-}
+void GameRun::pause(int ms) { sleep_ms(ms); }
 
 bool GameRun::shoot()
 {
     const std::string raw = dir_ + "/shot.rgb";
     char crop[64];
     snprintf(crop, sizeof crop, "%dx%d+%d+%d", w_, h_, ox_, oy_);
-    if (run_cmd("import -window root -crop " + std::string(crop) + " -depth 8 rgb:'" + raw + "'") != 0)
+    if (run_cmd("import -window root -crop " + std::string(crop) + " -depth 8 rgb:'" + raw + "'") !=
+        0)
         return false;
     std::string data = read_file(raw);
     shot_.assign(data.begin(), data.end());
@@ -282,10 +265,7 @@ Rgb GameRun::at(int x, int y) const
     return {shot_[i], shot_[i + 1], shot_[i + 2]};
 }
 
-std::string GameRun::output() const
-{
-    return read_file(dir_ + "/output.txt");
-}
+std::string GameRun::output() const { return read_file(dir_ + "/output.txt"); }
 
 bool GameRun::file_exists(const char *name) const
 {

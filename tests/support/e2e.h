@@ -45,7 +45,7 @@ public:
     int height() const { return h_; }
 
     std::string folder() const { return dir_; }
-    std::string output() const;          // what the program printed
+    std::string output() const;   // what the program printed
     bool file_exists(const char *name) const;
 
 private:

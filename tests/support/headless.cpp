@@ -1,9 +1,9 @@
 // tests/support/headless.cpp
 #include "support/headless.h"
 
+#include "app/main_loop.h"
 #include "video/config.h"
 #include "video/event_wait.h"
-#include "app/main_loop.h"
 #include "video/pointer.h"
 #include "video/system.h"
 
@@ -15,7 +15,7 @@
 namespace {
 int loaded_depth = 0;
 std::string original_cwd;
-}
+}   // namespace
 
 void headless_library()
 {
@@ -93,7 +93,8 @@ std::ostream &operator<<(std::ostream &os, const Rgb &c)
 std::string make_temp_dir(const char *tag)
 {
     const char *base = getenv("TMPDIR");
-    std::string tmpl = std::string(base && base[0] ? base : "/tmp") + "/tresselin-" + tag + "-XXXXXX";
+    std::string tmpl =
+        std::string(base && base[0] ? base : "/tmp") + "/tresselin-" + tag + "-XXXXXX";
     std::string buf = tmpl;
     if (!mkdtemp(&buf[0]))
         return "";

@@ -17,7 +17,7 @@ int slide(int dx, int dy)
     return last_slide.frames;
 }
 
-} // namespace
+}   // namespace
 
 TEST_F(GameTable, FrameCountIsDistanceDivSpeed)
 {

@@ -1,11 +1,11 @@
 // The cell row: outlines on felt, tinted patches on a picture, the face box, and the row put on
 // the screen with the left-looking face.
+#include "support/headless.h"
+#include "table/cells.h"
+#include "table/face.h"
 #include "video/config.h"
 #include "video/pointer.h"
 #include "video/system.h"
-#include "table/cells.h"
-#include "table/face.h"
-#include "support/headless.h"
 
 namespace {
 
@@ -167,8 +167,10 @@ TEST_F(Cells, RowGoesOnScreenWithTheLeftFace)
         int face_x;
         int x0, width;
     };
-    const Layout layouts[] = {{0, 0, 309, 4, 4 + 641}, {1, 0, 380, 69, 69 + 654 - 40},
-                              {0, 1, 308, 4, 4 + 642}, {1, 1, 382, 69, 69 + 662 - 40}};
+    const Layout layouts[] = {{0, 0, 309, 4, 4 + 641},
+                              {1, 0, 380, 69, 69 + 654 - 40},
+                              {0, 1, 308, 4, 4 + 642},
+                              {1, 1, 382, 69, 69 + 662 - 40}};
     for (const Layout &l : layouts) {
         fullscreen = l.fullscreen;
         status_bar = 1;
@@ -204,4 +206,4 @@ TEST_F(Cells, RowGoesOnScreenWithTheLeftFace)
     }
 }
 
-} // namespace
+}   // namespace

@@ -81,9 +81,12 @@ TEST_F(GameTable, FaceIsDrawnOnlyWhenItsSideChanges)
                          ? makecol(1, 2, 3)
                          : makecol(255, 0, 255);
     putpixel(screen, l.face_x + 1, l.face_y + 1, mark);
-    const int stay[][2] = {{l.right_limit + 40, l.band_top + 30}, {700, l.band_top + 50},
-                           {l.right_limit + 1, l.band_bottom - 1}, {l.left_limit + 3, 100},
-                           {100, l.band_top - 5}, {100, l.band_bottom + 5}};
+    const int stay[][2] = {{l.right_limit + 40, l.band_top + 30},
+                           {700, l.band_top + 50},
+                           {l.right_limit + 1, l.band_bottom - 1},
+                           {l.left_limit + 3, 100},
+                           {100, l.band_top - 5},
+                           {100, l.band_bottom + 5}};
     for (const auto &p : stay) {
         pass(p[0], p[1], 0);
         EXPECT_EQ(getpixel(screen, l.face_x + 1, l.face_y + 1), mark)
@@ -120,4 +123,4 @@ TEST_F(GameTable, NewGameFacesLeftThenTurnsRight)
     EXPECT_EQ(face_state, FACE_RIGHT);
 }
 
-} // namespace
+}   // namespace

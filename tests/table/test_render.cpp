@@ -27,10 +27,7 @@ bool shows_picture(BITMAP *bmp, int x, int y, BITMAP *pic, int rows = CARD_H)
     return true;
 }
 
-Rgb inverted_at(int x, int y)
-{
-    return pixel_rgb(scratch_b, INVERT_X + x, INVERT_Y + y);
-}
+Rgb inverted_at(int x, int y) { return pixel_rgb(scratch_b, INVERT_X + x, INVERT_Y + y); }
 
 std::vector<std::pair<int, int>> &drawn()
 {
@@ -38,12 +35,9 @@ std::vector<std::pair<int, int>> &drawn()
     return v;
 }
 
-void note_card(int code, int x, int y)
-{
-    drawn().push_back({code, x * 1000 + y});
-}
+void note_card(int code, int x, int y) { drawn().push_back({code, x * 1000 + y}); }
 
-} // namespace
+}   // namespace
 
 TEST_F(GameTable, InvertedCardInItsThreeCases)
 {
@@ -231,8 +225,8 @@ TEST_F(GameTable, FaceDownDealShowsBacksEverywhere)
     click_card(code);
     ASSERT_EQ(selected_region, card_region(code));
     draw_inverted_card(back);
-    EXPECT_TRUE(same_area(screen, cascade_x(1) + 5, cascade_row_y(6) + 5, scratch_b,
-                          INVERT_X + 5, INVERT_Y + 5, 60, 30));
+    EXPECT_TRUE(same_area(screen, cascade_x(1) + 5, cascade_row_y(6) + 5, scratch_b, INVERT_X + 5,
+                          INVERT_Y + 5, 60, 30));
 
     // Moved: still the back where it lands.
     point_at_cell(0);

@@ -29,10 +29,7 @@ struct Shot {
     Shot &operator=(const Shot &) = delete;
 };
 
-bool same(const Shot &a, const Shot &b)
-{
-    return same_area(a.b, 0, 0, b.b, 0, 0, 800, 600);
-}
+bool same(const Shot &a, const Shot &b) { return same_area(a.b, 0, 0, b.b, 0, 0, 800, 600); }
 
 // Every opaque pixel of pic shows at (x, y) on the table without the pointer.
 bool shows_whole(int x, int y, BITMAP *pic)
@@ -47,10 +44,7 @@ bool shows_whole(int x, int y, BITMAP *pic)
     return true;
 }
 
-void right_press(int x, int y)
-{
-    pass(x, y, RIGHT);
-}
+void right_press(int x, int y) { pass(x, y, RIGHT); }
 
 void right_release(int x, int y)
 {
@@ -184,4 +178,4 @@ TEST_F(GameTable, NewGameEndsAHeldView)
     EXPECT_EQ(reveal_active, 0);
 }
 
-} // namespace
+}   // namespace

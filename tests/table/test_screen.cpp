@@ -1,18 +1,18 @@
 // Screen composition: both layouts at both colour classes, the title text, the menu titles,
 // the regions it rebuilds, the pointer, and the background picture.
-#include "video/config.h"
-#include "video/pointer.h"
-#include "table/screen.h"
-#include "video/system.h"
-#include "game/board.h"
-#include "table/board_view.h"
-#include "table/start.h"
-#include "table/win.h"
-#include "table/hover.h"
 #include "app/main_loop.h"
+#include "game/board.h"
 #include "gui/menu_model.h"
 #include "gui/regions.h"
 #include "support/headless.h"
+#include "table/board_view.h"
+#include "table/hover.h"
+#include "table/screen.h"
+#include "table/start.h"
+#include "table/win.h"
+#include "video/config.h"
+#include "video/pointer.h"
+#include "video/system.h"
 
 #include <cstdlib>
 #include <jpgalleg.h>
@@ -69,50 +69,51 @@ TEST(ComposeScreen, BarsOnHighColour)
     prepare({32, 1, 0, 0, 0});
     compose_screen(0);
     const int W = 800, H = 600;
-    check({
-              {600, 3, grey(240 - 21), "title ramp row 3"},
-              {600, 20, grey(240 - 140), "title ramp row 20"},
-              {600, 26, grey(58), "title ramp bottom row"},
-              {W - 27, 6, col_white, "close box raised edge"},
-              {W - 7, 24, 0, "close box dark corner"},
-              {W - 26, 7, col_light, "close box inner light"},
-              {W - 24, 22, col_face, "close box face"},
-              {W - 21, 18, col_black, "cross, first line start"},
-              {W - 14, 11, col_black, "cross, first line end"},
-              {W - 13, 11, col_black, "cross, second line end"},
-              {W - 21, 12, col_black, "cross, other diagonal"},
-              {W - 13, 19, col_black, "cross, other diagonal end"},
-              {W - 17, 11, col_face, "face between the arms"},
-              {W - 1, 300, col_black, "frame right"},
-              {W - 2, 300, col_shadow, "frame right inner"},
-              {0, 300, col_light, "frame left"},
-              {1, 300, col_light, "frame left inner"},
-              {400, 0, col_light, "frame top"},
-              {400, 1, col_white, "frame top inner"},
-              {2, 300, col_shadow, "shadow down the left of the table"},
-              {W - 3, 300, col_face, "frame face outline"},
-              {400, H - 28, col_white, "status bar raised top"},
-              {400, H - 1, 0, "status bar dark bottom"},
-              {400, H - 2, col_shadow, "status bar inner shadow"},
-              {400, H - 14, col_face, "status bar face"},
-              {W - 76, H - 15, col_shadow, "clock box left"},
-              {W - 5, H - 15, col_white, "clock box right"},
-              {W - 40, H - 5, col_white, "clock box bottom"},
-              {W - 81, H - 15, col_white, "groove light"},
-              {W - 80, H - 15, col_shadow, "groove shadow"},
-              {400, 30, col_face, "menu bar"},
-              {400, 45, col_face, "menu bar last row"},
-              {400, 46, col_shadow, "menu bar shadow line"},
-              {400, 47, col_felt, "table"},
-              {400, 400, col_felt, "table"},
-              {14, 41, 0, "Game underline start"},
-              {24, 41, 0, "Game underline end"},
-              {25, 41, col_face, "after Game underline"},
-              {63, 41, 0, "Help underline start"},
-              {74, 41, 0, "Help underline end"},
-              {110, 41, col_face, "no Extra's underline"},
-          },
-          "bars on, 32 bits");
+    check(
+        {
+            {600, 3, grey(240 - 21), "title ramp row 3"},
+            {600, 20, grey(240 - 140), "title ramp row 20"},
+            {600, 26, grey(58), "title ramp bottom row"},
+            {W - 27, 6, col_white, "close box raised edge"},
+            {W - 7, 24, 0, "close box dark corner"},
+            {W - 26, 7, col_light, "close box inner light"},
+            {W - 24, 22, col_face, "close box face"},
+            {W - 21, 18, col_black, "cross, first line start"},
+            {W - 14, 11, col_black, "cross, first line end"},
+            {W - 13, 11, col_black, "cross, second line end"},
+            {W - 21, 12, col_black, "cross, other diagonal"},
+            {W - 13, 19, col_black, "cross, other diagonal end"},
+            {W - 17, 11, col_face, "face between the arms"},
+            {W - 1, 300, col_black, "frame right"},
+            {W - 2, 300, col_shadow, "frame right inner"},
+            {0, 300, col_light, "frame left"},
+            {1, 300, col_light, "frame left inner"},
+            {400, 0, col_light, "frame top"},
+            {400, 1, col_white, "frame top inner"},
+            {2, 300, col_shadow, "shadow down the left of the table"},
+            {W - 3, 300, col_face, "frame face outline"},
+            {400, H - 28, col_white, "status bar raised top"},
+            {400, H - 1, 0, "status bar dark bottom"},
+            {400, H - 2, col_shadow, "status bar inner shadow"},
+            {400, H - 14, col_face, "status bar face"},
+            {W - 76, H - 15, col_shadow, "clock box left"},
+            {W - 5, H - 15, col_white, "clock box right"},
+            {W - 40, H - 5, col_white, "clock box bottom"},
+            {W - 81, H - 15, col_white, "groove light"},
+            {W - 80, H - 15, col_shadow, "groove shadow"},
+            {400, 30, col_face, "menu bar"},
+            {400, 45, col_face, "menu bar last row"},
+            {400, 46, col_shadow, "menu bar shadow line"},
+            {400, 47, col_felt, "table"},
+            {400, 400, col_felt, "table"},
+            {14, 41, 0, "Game underline start"},
+            {24, 41, 0, "Game underline end"},
+            {25, 41, col_face, "after Game underline"},
+            {63, 41, 0, "Help underline start"},
+            {74, 41, 0, "Help underline end"},
+            {110, 41, col_face, "no Extra's underline"},
+        },
+        "bars on, 32 bits");
     EXPECT_EQ(menu_bar_y, 27);
     EXPECT_EQ(cascade_top, 160);
     EXPECT_TRUE(same_area(screen, 0, 0, back_buffer, 0, 0, W, H)) << "one full copy to the screen";
@@ -122,23 +123,24 @@ TEST(ComposeScreen, BarsOnEightBitTitleBarHasTheIcon)
 {
     prepare({8, 0, 1, 0, 0});
     compose_screen(0);
-    check({
-              {400, 15, col_title, "flat title bar"},
-              {15, 15, col_face, "icon face"},
-              {15, 22, col_black, "icon bottom"},
-              {24, 15, col_black, "icon right"},
-              {15, 21, col_shadow, "icon inner bottom"},
-              {23, 15, col_shadow, "icon inner right"},
-              {15, 8, col_white, "icon top light"},
-              {15, 12, col_white, "icon bar"},
-              {15, 9, makecol(0, 0, 255), "icon caption blue"},
-              {22, 10, makecol(0, 0, 255), "icon caption blue"},
-              {15, 11, col_face, "icon face under the caption"},
-              {400, 46, col_shadow, "menu bar shadow line"},
-              {400, 30, col_face, "menu bar"},
-              {400, 300, col_felt, "table"},
-          },
-          "bars on, 8 bits");
+    check(
+        {
+            {400, 15, col_title, "flat title bar"},
+            {15, 15, col_face, "icon face"},
+            {15, 22, col_black, "icon bottom"},
+            {24, 15, col_black, "icon right"},
+            {15, 21, col_shadow, "icon inner bottom"},
+            {23, 15, col_shadow, "icon inner right"},
+            {15, 8, col_white, "icon top light"},
+            {15, 12, col_white, "icon bar"},
+            {15, 9, makecol(0, 0, 255), "icon caption blue"},
+            {22, 10, makecol(0, 0, 255), "icon caption blue"},
+            {15, 11, col_face, "icon face under the caption"},
+            {400, 46, col_shadow, "menu bar shadow line"},
+            {400, 30, col_face, "menu bar"},
+            {400, 300, col_felt, "table"},
+        },
+        "bars on, 8 bits");
 }
 
 TEST(ComposeScreen, BarsOffHasOnlyTheMenuBar)
@@ -146,20 +148,21 @@ TEST(ComposeScreen, BarsOffHasOnlyTheMenuBar)
     for (int depth : {8, 32}) {
         prepare({depth, 0, 0, 0, 0});
         compose_screen(0);
-        check({
-                  {400, 0, col_face, "menu bar from row 0"},
-                  {799, 18, col_face, "menu bar to the right edge"},
-                  {0, 10, col_face, "menu bar at the left edge"},
-                  {400, 19, col_shadow, "shadow line"},
-                  {1, 19, col_felt, "shadow line starts at x 2"},
-                  {400, 20, col_felt, "table"},
-                  {799, 300, col_felt, "no frame"},
-                  {400, 599, col_felt, "no status bar"},
-                  {760, 585, col_felt, "no clock"},
-                  {14, 14, 0, "Game underline"},
-                  {63, 14, 0, "Help underline"},
-              },
-              depth == 8 ? "bars off, 8 bits" : "bars off, 32 bits");
+        check(
+            {
+                {400, 0, col_face, "menu bar from row 0"},
+                {799, 18, col_face, "menu bar to the right edge"},
+                {0, 10, col_face, "menu bar at the left edge"},
+                {400, 19, col_shadow, "shadow line"},
+                {1, 19, col_felt, "shadow line starts at x 2"},
+                {400, 20, col_felt, "table"},
+                {799, 300, col_felt, "no frame"},
+                {400, 599, col_felt, "no status bar"},
+                {760, 585, col_felt, "no clock"},
+                {14, 14, 0, "Game underline"},
+                {63, 14, 0, "Help underline"},
+            },
+            depth == 8 ? "bars off, 8 bits" : "bars off, 32 bits");
         EXPECT_EQ(menu_bar_y, 0);
         EXPECT_EQ(cascade_top, 133);
     }
@@ -391,4 +394,4 @@ TEST_F(BackgroundPicture, MissingOrUnreadableGivesFelt)
     EXPECT_TRUE(still_home());
 }
 
-} // namespace
+}   // namespace

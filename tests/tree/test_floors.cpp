@@ -76,7 +76,7 @@ std::vector<Violation> upward_includes(const fs::path &root)
     return found;
 }
 
-} // namespace
+}   // namespace
 
 TEST(Floors, TableNamesEveryFolder)
 {

@@ -18,8 +18,8 @@ namespace {
 
 using std::chrono::milliseconds;
 
-int pipe_fds[2] = {-1, -1};      // stands in for the X connection
-std::atomic<int> queued_left{0}; // rounds for which "input already read" is reported
+int pipe_fds[2] = {-1, -1};        // stands in for the X connection
+std::atomic<int> queued_left{0};   // rounds for which "input already read" is reported
 std::atomic<int> runs{0};
 std::atomic<int> bytes_handled{0};
 std::atomic<int> after_runs{0};
@@ -37,10 +37,7 @@ void handler(int)
         bytes_handled += static_cast<int>(n);
 }
 
-int pipe_fd()
-{
-    return pipe_fds[0];
-}
+int pipe_fd() { return pipe_fds[0]; }
 
 bool pipe_queued()
 {
@@ -50,15 +47,9 @@ bool pipe_queued()
     return left > 0;
 }
 
-bool pipe_counting()
-{
-    return countdown > 0;
-}
+bool pipe_counting() { return countdown > 0; }
 
-void count_after_run()
-{
-    after_runs++;
-}
+void count_after_run() { after_runs++; }
 
 bool eventually(const std::function<bool()> &cond, int ms = 2000)
 {
@@ -130,15 +121,9 @@ TEST_F(BgManager, KicksAreCoalesced)
 }
 
 std::atomic<int> mixer_calls{0};
-void mixer(int)
-{
-    mixer_calls++;
-}
+void mixer(int) { mixer_calls++; }
 
-bool reads_pipe(void (*f)(int))
-{
-    return f == handler;
-}
+bool reads_pipe(void (*f)(int)) { return f == handler; }
 
 TEST_F(BgManager, BeatCallsOnlyTheSoundHandlersSeveralTimesWhileOn)
 {
@@ -154,8 +139,8 @@ TEST_F(BgManager, BeatCallsOnlyTheSoundHandlersSeveralTimesWhileOn)
     std::this_thread::sleep_for(milliseconds(400));
     bg_manager_set_beat(false);
     const int calls = mixer_calls - calls_before;
-    const auto ms = std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() -
-                                                             start).count();
+    const auto ms =
+        std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - start).count();
     // Each beat hands the device several periods; a loaded machine may lose beats, but the beat
     // never runs faster. The reader runs only for the kick that switched the beat on.
     EXPECT_GE(calls, 4 * BG_SOUND_CALLS);
@@ -257,4 +242,4 @@ TEST(BgManagerInstall, TakesOnlyTheTableItKnowsBeforeTheLibraryStarts)
     EXPECT_FALSE(quiet_bg_manager_running()) << "installing starts nothing by itself";
 }
 
-} // namespace
+}   // namespace

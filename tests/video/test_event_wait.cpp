@@ -81,7 +81,9 @@ TEST_F(Latches, ClicksBetweenPassesReachTheEdgeFlags)
         {{"DU", "", ""}, "...", "PR.", "the same with the right button"},
         {{"d", "", "u", "", ""}, "PHHR.", ".....", "held over passes: released when let go"},
         {{"d", "DU", "", "u", ""}, "PHHHR", ".PR..", "a right click while the left is held"},
-        {{"", "du", "du", ""}, ".PBR", "....",
+        {{"", "du", "du", ""},
+         ".PBR",
+         "....",
          "two clicks, each between passes: two presses; the first one's release shares the "
          "second one's pass, as it does when the loop polls"},
     };
@@ -114,20 +116,11 @@ void fake_x_handler(int)
     }
 }
 
-int fake_fd()
-{
-    return pipe_fds[0];
-}
+int fake_fd() { return pipe_fds[0]; }
 
-bool nothing_queued()
-{
-    return false;
-}
+bool nothing_queued() { return false; }
 
-bool never_counting()
-{
-    return false;
-}
+bool never_counting() { return false; }
 
 class Wakes : public Headless32 {
 protected:
@@ -192,4 +185,4 @@ TEST_F(Wakes, InputEndsTheSleepWithTheKeyAlreadyInTheBuffer)
     move.join();
 }
 
-} // namespace
+}   // namespace

@@ -21,10 +21,7 @@ std::atomic<long long> handed_over{0};   // timer ticks given to the tick, in to
 std::atomic<long long> first_interval{-1};
 constexpr long TICK_DELAY = MSEC_TO_TIMER(10);
 
-bool active()
-{
-    return fake_active;
-}
+bool active() { return fake_active; }
 
 long tick(int interval)
 {
@@ -72,8 +69,7 @@ TEST_F(QuietTimer, TicksOnTheAskedDelayWhileATimerIsInstalled)
     std::this_thread::sleep_for(milliseconds(300));
     fake_active = false;
     const auto ms =
-        std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - start)
-            .count();
+        std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - start).count();
     const int ticked = fake_ticks;
     EXPECT_GE(ticked, 10) << "about one tick per 10 ms asked for";
     EXPECT_LE(ticked, ms / 10 + 2);
@@ -104,10 +100,7 @@ TIMER_DRIVER *library_timer()
     return nullptr;
 }
 
-int own_install_int(void (*)(), long)
-{
-    return 0;
-}
+int own_install_int(void (*)(), long) { return 0; }
 
 TEST(QuietTimerInstall, TakesOnlyTheLibraryDriverThatLeavesTheQueueToTheLibrary)
 {
@@ -128,4 +121,4 @@ TEST(QuietTimerInstall, TakesOnlyTheLibraryDriverThatLeavesTheQueueToTheLibrary)
     *d = library;
 }
 
-} // namespace
+}   // namespace

@@ -27,24 +27,22 @@ inline void note()
     if (counting.load(std::memory_order_relaxed))
         allocations.fetch_add(1, std::memory_order_relaxed);
 }
-}  // namespace alloc_counter_detail
+}   // namespace alloc_counter_detail
 
 #ifdef ALLOC_COUNTER_ASAN
 // Declared here because GCC does not ship the sanitizer's interface headers.
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void *, size_t),
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void *,
+                                                                             size_t),
                                                          void (*free_hook)(const volatile void *));
 namespace alloc_counter_detail {
-inline void on_malloc(const volatile void *, size_t)
-{
-    note();
-}
+inline void on_malloc(const volatile void *, size_t) { note(); }
 inline void on_free(const volatile void *) {}
 inline void install()
 {
     static const bool done = (__sanitizer_install_malloc_and_free_hooks(on_malloc, on_free), true);
     (void)done;
 }
-}  // namespace alloc_counter_detail
+}   // namespace alloc_counter_detail
 #else
 extern "C" {
 void *__libc_malloc(size_t);
@@ -87,14 +85,11 @@ void *aligned_alloc(size_t align, size_t n)
     alloc_counter_detail::note();
     return __libc_memalign(align, n);
 }
-void free(void *p)
-{
-    __libc_free(p);
-}
+void free(void *p) { __libc_free(p); }
 }
 namespace alloc_counter_detail {
 inline void install() {}
-}  // namespace alloc_counter_detail
+}   // namespace alloc_counter_detail
 #endif
 
 inline void alloc_counter_start()

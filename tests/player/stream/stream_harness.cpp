@@ -68,11 +68,12 @@ void check_stream(const Mp3Stream *s)
     check(s->frames_decoded >= 0, "frames_decoded");
     if (s->audio) {
         check(s->cursor <= 2 * s->half_len + MP3_ID3V1_BYTES, "cursor past the window");
-        check(static_cast<size_t>(s->frames_per_audio_buffer) * s->frame_pcm_bytes == sink_bytes, "buffer size");
+        check(static_cast<size_t>(s->frames_per_audio_buffer) * s->frame_pcm_bytes == sink_bytes,
+              "buffer size");
     }
 }
 
-}  // namespace
+}   // namespace
 
 StreamRunSummary run_stream_input(const uint8_t *data, size_t size)
 {
@@ -114,7 +115,8 @@ StreamRunSummary run_stream_input(const uint8_t *data, size_t size)
                 const size_t n = std::min<size_t>(static_cast<size_t>(block), size - pos);
                 memcpy(half, data + pos, n);
                 pos += n;
-                mp3stream_free_buffer(s, n == static_cast<size_t>(block) ? -1 : static_cast<int>(n));
+                mp3stream_free_buffer(s,
+                                      n == static_cast<size_t>(block) ? -1 : static_cast<int>(n));
             }
             if ((flags & 4) && pass == 3)
                 mp3stream_free_buffer(s, (when & 1) ? 1 << 20 : -7);

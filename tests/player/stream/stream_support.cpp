@@ -79,7 +79,7 @@ void fake_adjust(AUDIOSTREAM *, int vol, int pan, int freq, int loop)
     stand_in.adj_loop = loop;
 }
 
-}  // namespace
+}   // namespace
 
 namespace {
 
@@ -89,7 +89,7 @@ std::string text_of(const std::string &path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-}  // namespace
+}   // namespace
 
 // The files are made once per build and kept: ctest runs every test in a process of its own, and
 // sox -R makes the same bytes each time. The folder is named after the script's text, so an
@@ -100,7 +100,8 @@ const std::string &mp3_dir()
     static std::string dir;
     if (!dir.empty())
         return dir;
-    const std::string script = (std::filesystem::path(__FILE__).parent_path() / "make_mp3s.sh").string();
+    const std::string script =
+        (std::filesystem::path(__FILE__).parent_path() / "make_mp3s.sh").string();
     char tag[32];
     snprintf(tag, sizeof tag, "%016zx", std::hash<std::string>{}(text_of(script)));
     const std::string wanted = std::string(BUILD_DIR) + "/stream_test_mp3s_" + tag;
@@ -125,10 +126,7 @@ const std::string &mp3_dir()
     return dir;
 }
 
-std::string mp3_path(const char *name)
-{
-    return mp3_dir() + "/" + name;
-}
+std::string mp3_path(const char *name) { return mp3_dir() + "/" + name; }
 
 std::string scratch_path(const char *name)
 {
@@ -151,7 +149,8 @@ Bytes read_file(const std::string &path)
 void write_file(const std::string &path, const Bytes &bytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char *>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 std::vector<int> frame_offsets(const Bytes &file)
@@ -160,7 +159,8 @@ std::vector<int> frame_offsets(const Bytes &file)
     const int n = static_cast<int>(file.size());
     int pos = 0;
     if (n >= 10 && memcmp(file.data(), "ID3", 3) == 0)
-        pos = 10 + ((file[6] & 0x7f) << 21 | (file[7] & 0x7f) << 14 | (file[8] & 0x7f) << 7 | (file[9] & 0x7f));
+        pos = 10 + ((file[6] & 0x7f) << 21 | (file[7] & 0x7f) << 14 | (file[8] & 0x7f) << 7 |
+                    (file[9] & 0x7f));
     FrameFacts f{};
     while (pos + 4 <= n) {
         if (n - pos >= 3 && memcmp(file.data() + pos, "TAG", 3) == 0)
@@ -198,8 +198,15 @@ Bytes splice_frames(const std::vector<FrameRun> &runs)
 Bytes behind_id3v2(int n, const Bytes &file)
 {
     const int body = n - 10;
-    Bytes out = {'I', 'D', '3', 3, 0, 0, static_cast<unsigned char>((body >> 21) & 0x7f),
-                 static_cast<unsigned char>((body >> 14) & 0x7f), static_cast<unsigned char>((body >> 7) & 0x7f),
+    Bytes out = {'I',
+                 'D',
+                 '3',
+                 3,
+                 0,
+                 0,
+                 static_cast<unsigned char>((body >> 21) & 0x7f),
+                 static_cast<unsigned char>((body >> 14) & 0x7f),
+                 static_cast<unsigned char>((body >> 7) & 0x7f),
                  static_cast<unsigned char>(body & 0x7f)};
     out.resize(static_cast<size_t>(n), 0);
     out.insert(out.end(), file.begin(), file.end());
@@ -265,10 +272,7 @@ StandInAudio::~StandInAudio()
 
 MemoryFeeder::MemoryFeeder(Bytes bytes) : data(std::move(bytes)) {}
 
-MemoryFeeder::~MemoryFeeder()
-{
-    mp3stream_destroy(stream);
-}
+MemoryFeeder::~MemoryFeeder() { mp3stream_destroy(stream); }
 
 bool MemoryFeeder::open()
 {
@@ -322,7 +326,8 @@ Pcm read_wav_samples(const std::string &path)
     // Walk the RIFF chunks to "data"; sox may write more than the minimal header.
     size_t pos = 12;
     while (pos + 8 <= b.size()) {
-        const uint32_t size = b[pos + 4] | b[pos + 5] << 8 | b[pos + 6] << 16 | static_cast<uint32_t>(b[pos + 7]) << 24;
+        const uint32_t size = b[pos + 4] | b[pos + 5] << 8 | b[pos + 6] << 16 |
+                              static_cast<uint32_t>(b[pos + 7]) << 24;
         if (memcmp(b.data() + pos, "data", 4) == 0) {
             const size_t end = std::min(b.size(), pos + 8 + size);
             Pcm pcm;

@@ -53,10 +53,10 @@ struct StandIn {
     int len, bits, stereo, freq, vol, pan;   // what play was asked for
     int plays, stops, adjusts;
     int adj_vol, adj_pan, adj_freq, adj_loop;
-    bool refuse_play;       // play returns none
-    bool give_buffers;      // get_buffer hands out a buffer
-    bool record;            // free_buffer appends the buffer, as signed samples, to recorded
-    int buffers;            // buffers handed back
+    bool refuse_play;    // play returns none
+    bool give_buffers;   // get_buffer hands out a buffer
+    bool record;         // free_buffer appends the buffer, as signed samples, to recorded
+    int buffers;         // buffers handed back
     std::vector<uint16_t> buffer;
     Pcm recorded;
 };
@@ -76,13 +76,13 @@ public:
 struct MemoryFeeder {
     Bytes data;
     size_t pos = 0;
-    std::vector<int> refills;     // n given to each mp3stream_free_buffer
+    std::vector<int> refills;   // n given to each mp3stream_free_buffer
     Mp3Stream *stream = nullptr;
 
     explicit MemoryFeeder(Bytes bytes);
     ~MemoryFeeder();
-    bool open();                  // mp3stream_create from the first block
-    int feed(bool refill = true); // one pass: refill if wanted (and allowed), then poll
+    bool open();                    // mp3stream_create from the first block
+    int feed(bool refill = true);   // one pass: refill if wanted (and allowed), then poll
     // Passes until a result other than 0, at most max_polls; returns that result (0 if none).
     int run(int max_polls = 100000);
 };

@@ -52,9 +52,15 @@ struct Landing {
 Landing find_landing(const Pcm &recorded, size_t from_frame, const Pcm &reference)
 {
     const size_t per = SAMPLES_PER_STEREO_FRAME;
-    const auto key = [per](const int16_t *p) { return std::string(reinterpret_cast<const char *>(p), per * 2); };
-    const auto silent = [per](const int16_t *p) { return std::all_of(p, p + per, [](int16_t v) { return v == 0; }); };
-    const auto same = [per](const int16_t *a, const int16_t *b) { return std::equal(a, a + per, b); };
+    const auto key = [per](const int16_t *p) {
+        return std::string(reinterpret_cast<const char *>(p), per * 2);
+    };
+    const auto silent = [per](const int16_t *p) {
+        return std::all_of(p, p + per, [](int16_t v) { return v == 0; });
+    };
+    const auto same = [per](const int16_t *a, const int16_t *b) {
+        return std::equal(a, a + per, b);
+    };
     const size_t ref_frames = reference.size() / per;
     std::unordered_map<std::string, int> where;
     for (size_t k = 0; k < ref_frames; ++k) {
@@ -91,10 +97,7 @@ Landing find_landing(const Pcm &recorded, size_t from_frame, const Pcm &referenc
     return landing;
 }
 
-double frame_secs(int frames)
-{
-    return frames * 1152 / 44100.0;
-}
+double frame_secs(int frames) { return frames * 1152 / 44100.0; }
 
 // The plain decode of a file, made once per file: several cases seek in the same one.
 const Pcm &reference_of(const std::string &path)
@@ -106,13 +109,17 @@ const Pcm &reference_of(const std::string &path)
     return made[path] = reference_decode(read_file(path));
 }
 
-}  // namespace
+}   // namespace
 
 TEST_F(SongTest, OpenNeedsAPlayableFile)
 {
     write_file(scratch_path("empty.mp3"), {});
     write_file(scratch_path("noise.mp3"), junk(50000, 21));
-    struct Case { std::string path; bool opens; const char *why; };
+    struct Case {
+        std::string path;
+        bool opens;
+        const char *why;
+    };
     const Case cases[] = {
         {scratch_path("missing.mp3"), false, "no such file"},
         {scratch_path("empty.mp3"), false, "empty"},
@@ -148,7 +155,12 @@ TEST_F(SongTest, ProbeLength)
     xing[47] = 0x10;
     write_file(scratch_path("xing10000.mp3"), xing);
 
-    struct Case { std::string path; int size; int minutes, seconds; const char *why; };
+    struct Case {
+        std::string path;
+        int size;
+        int minutes, seconds;
+        const char *why;
+    };
     const Case cases[] = {
         {mp3_path("cbr.mp3"), 96965, 0, 6, "232 frames by the file size"},
         {mp3_path("cbr.mp3"), 417 * 10000, 4, 20, "10000 frames by the file size"},
@@ -254,7 +266,8 @@ TEST_F(SongTest, SeekPlaysOnFromTheNewPosition)
     while (offsets[old_frames] + 418 <= 2 * SONG_BLOCK_SIZE)
         ++old_frames;
     const Pcm reference = reference_decode(file);
-    EXPECT_TRUE(std::equal(reference.begin(), reference.begin() + old_frames * SAMPLES_PER_STEREO_FRAME,
+    EXPECT_TRUE(std::equal(reference.begin(),
+                           reference.begin() + old_frames * SAMPLES_PER_STEREO_FRAME,
                            stand_in.recorded.begin()));
     // From the end backwards, frames equal the clean decode up to a few after the seam.
     const int ref_frames = static_cast<int>(reference.size() / SAMPLES_PER_STEREO_FRAME);
@@ -262,15 +275,19 @@ TEST_F(SongTest, SeekPlaysOnFromTheNewPosition)
     while (equal < played - old_frames) {
         const size_t got = (played - 1 - equal) * SAMPLES_PER_STEREO_FRAME;
         const size_t want = (ref_frames - 1 - equal) * SAMPLES_PER_STEREO_FRAME;
-        if (!std::equal(reference.begin() + want, reference.begin() + want + SAMPLES_PER_STEREO_FRAME,
+        if (!std::equal(reference.begin() + want,
+                        reference.begin() + want + SAMPLES_PER_STEREO_FRAME,
                         stand_in.recorded.begin() + got))
             break;
         ++equal;
     }
     const int differing = played - old_frames - equal;
-    const int resumed_at = ref_frames - equal - (differing - 1);   // first new frame's index, roughly
-    std::printf("[ seek ] %d old frames, then %d differing frame(s) at the seam, then %d exact frames "
-                "(new data resumed near frame %d)\n", old_frames, differing, equal, resumed_at);
+    const int resumed_at =
+        ref_frames - equal - (differing - 1);   // first new frame's index, roughly
+    std::printf(
+        "[ seek ] %d old frames, then %d differing frame(s) at the seam, then %d exact frames "
+        "(new data resumed near frame %d)\n",
+        old_frames, differing, equal, resumed_at);
     EXPECT_LE(differing, 4) << "the seam frame, two without reservoir, one transient";
     EXPECT_GE(equal, ref_frames - 25) << "the rest of the song from near frame 20";
     song_close(song);
@@ -329,7 +346,11 @@ TEST_F(SongTest, SeekLandsWhereTheTimeSays)
 {
     const std::string tagged = scratch_path("seek_vbr_tagged.mp3");
     write_file(tagged, behind_id3v2(20000, read_file(mp3_path("seek_vbr.mp3"))));
-    struct Case { std::string path; double share; const char *why; };
+    struct Case {
+        std::string path;
+        double share;
+        const char *why;
+    };
     const Case cases[] = {
         {mp3_path("seek_cbr.mp3"), 0.25, "CBR, a quarter"},
         {mp3_path("seek_cbr.mp3"), 0.50, "CBR, half"},
@@ -344,7 +365,8 @@ TEST_F(SongTest, SeekLandsWhereTheTimeSays)
         StandInAudio audio;
         const Bytes file = read_file(c.path);
         const Pcm &reference = reference_of(c.path);
-        const double target = c.share * frame_secs(static_cast<int>(reference.size() / SAMPLES_PER_STEREO_FRAME));
+        const double target =
+            c.share * frame_secs(static_cast<int>(reference.size() / SAMPLES_PER_STEREO_FRAME));
         SongStream *song = song_open(c.path.c_str());
         ASSERT_NE(song, nullptr);
         ASSERT_EQ(song_play(song, SONG_AUDIO_BYTES, 255, 128), 0);
@@ -352,7 +374,8 @@ TEST_F(SongTest, SeekLandsWhereTheTimeSays)
         for (int i = 0; i < 2; ++i)
             ASSERT_EQ(song_feed(song, c.path.c_str(), &seek), MP3_POLL_OK);
 
-        seek = mp3stream_seek_msecs(song->stream, static_cast<int>(target * 1000), static_cast<int>(file.size()));
+        seek = mp3stream_seek_msecs(song->stream, static_cast<int>(target * 1000),
+                                    static_cast<int>(file.size()));
         ASSERT_GT(seek, 0);
         stand_in.give_buffers = false;   // so the position is the seek's alone
         ASSERT_EQ(song_feed(song, c.path.c_str(), &seek), MP3_POLL_OK);
@@ -365,7 +388,8 @@ TEST_F(SongTest, SeekLandsWhereTheTimeSays)
         const Landing landing = find_landing(stand_in.recorded, mark, reference);
         ASSERT_GE(landing.frame, 0) << "no sound from a new place";
         const double heard = frame_secs(landing.frame);
-        std::printf("[ seek ] %-40s asked %6.2f s, sound from %6.2f s (%+.2f), position shows %6.2f s (%+.2f)\n",
+        std::printf("[ seek ] %-40s asked %6.2f s, sound from %6.2f s (%+.2f), position shows "
+                    "%6.2f s (%+.2f)\n",
                     c.why, target, heard, heard - target, shown, shown - target);
         EXPECT_NEAR(heard, target, 0.5);
         EXPECT_NEAR(shown, target, 0.5);
@@ -379,7 +403,12 @@ TEST_F(SongTest, SeekLandsWhereTheTimeSays)
 TEST_F(SongTest, SeekAfterTheFinalBlockMovesTheSound)
 {
     enum When { FINAL_BLOCK_READ, DRAINING };
-    struct Case { const char *file; double share; When when; const char *why; };
+    struct Case {
+        const char *file;
+        double share;
+        When when;
+        const char *why;
+    };
     const Case cases[] = {
         {"seek_cbr.mp3", 0.0, FINAL_BLOCK_READ, "far left restarts from the first byte"},
         {"seek_vbr.mp3", 0.0, FINAL_BLOCK_READ, "far left restarts from the first byte (VBR)"},
@@ -394,7 +423,8 @@ TEST_F(SongTest, SeekAfterTheFinalBlockMovesTheSound)
         const std::string path = mp3_path(c.file);
         const Bytes file = read_file(path);
         const Pcm &reference = reference_of(path);
-        const double length = frame_secs(static_cast<int>(reference.size() / SAMPLES_PER_STEREO_FRAME));
+        const double length =
+            frame_secs(static_cast<int>(reference.size() / SAMPLES_PER_STEREO_FRAME));
         const double target = c.share >= 0 ? c.share * length : length + c.share;
         SongStream *song = song_open(path.c_str());
         ASSERT_NE(song, nullptr);
@@ -409,7 +439,8 @@ TEST_F(SongTest, SeekAfterTheFinalBlockMovesTheSound)
             ASSERT_EQ(song_feed(song, path.c_str(), &seek), MP3_POLL_OK);
         ASSERT_GT(frame_secs(song->stream->frames_decoded), length - 5) << "in the last seconds";
 
-        seek = mp3stream_seek_msecs(song->stream, static_cast<int>(target * 1000), static_cast<int>(file.size()));
+        seek = mp3stream_seek_msecs(song->stream, static_cast<int>(target * 1000),
+                                    static_cast<int>(file.size()));
         ASSERT_GE(seek, 0);
         if (c.share == 0) {
             EXPECT_EQ(seek, 0);
@@ -421,8 +452,8 @@ TEST_F(SongTest, SeekAfterTheFinalBlockMovesTheSound)
         const Landing landing = find_landing(stand_in.recorded, mark, reference);
         ASSERT_GE(landing.frame, 0) << "no sound from a new place";
         const double heard = frame_secs(landing.frame);
-        std::printf("[ late seek ] %-50s asked %6.2f s, sound from %6.2f s (%+.2f)\n", c.why, target, heard,
-                    heard - target);
+        std::printf("[ late seek ] %-50s asked %6.2f s, sound from %6.2f s (%+.2f)\n", c.why,
+                    target, heard, heard - target);
         EXPECT_NEAR(heard, target, 0.5);
         EXPECT_TRUE(landing.plays_on) << "the song goes on from there to its end";
         if (c.share == 0) {

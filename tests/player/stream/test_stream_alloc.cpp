@@ -30,7 +30,11 @@ TEST(SongAllocation, NothingIsAllocatedWhilePlaying)
     const int frames = static_cast<int>(frame_offsets(mono).size());
     const Bytes switching = splice_frames({{&mono, 0, 30}, {&stereo, 30, 60}, {&mono, 60, frames}});
 
-    struct Case { const char *name; const Bytes *file; const char *why; };
+    struct Case {
+        const char *name;
+        const Bytes *file;
+        const char *why;
+    };
     const Case cases[] = {
         {"alloc_damaged.mp3", &damaged, "damage, resynchronisation and a tag"},
         {"alloc_switching.mp3", &switching, "channel-mode switches"},

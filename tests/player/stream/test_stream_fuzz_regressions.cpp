@@ -12,14 +12,23 @@
 
 TEST(Mp3FuzzRegression, CrashInputsNowEndCleanly)
 {
-    struct Case { const char *file; bool created; int result; int seek_at_least; const char *why; };
+    struct Case {
+        const char *file;
+        bool created;
+        int result;
+        int seek_at_least;
+        const char *why;
+    };
     const Case cases[] = {
         {"format_change.bin", true, MP3_POLL_FINISHED, -1,
-         "a frame of another version or channel count mid-stream wrote its bigger PCM past the audio buffer"},
+         "a frame of another version or channel count mid-stream wrote its bigger PCM past the "
+         "audio buffer"},
         {"refill_count_past_half.bin", true, MP3_POLL_FINISHED, -1,
-         "a hand-back claiming more bytes than a half holds made the window reach past both buffers"},
+         "a hand-back claiming more bytes than a half holds made the window reach past both "
+         "buffers"},
         {"xing_cut_short.bin", true, MP3_POLL_NOT_PLAYING, -1,
-         "Xing fields announced past the end of the block were read from beyond it (its steering asks "
+         "Xing fields announced past the end of the block were read from beyond it (its steering "
+         "asks "
          "for a buffer smaller than a frame, so it never plays)"},
         {"xing_toc_falling.bin", true, MP3_POLL_FINISHED, 0,
          "a falling table of contents gave a seek offset before the start of the file"},
