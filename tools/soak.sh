@@ -4,7 +4,8 @@
 # dialog, the file browser with picture previews and backgrounds, SONGBAY with music playing
 # and its window opened and closed -- then ends the game with Alt+X and reports:
 #   errors   sanitizer reports, a game that ended on its own, leaks at exit
-#   memory   resident memory at 1 minute and at the end, its highest in the first minute and after
+#   memory   resident memory at 1 minute and at the end, its highest in the first minute and after;
+#            the bytes the program holds on its heap at 1 minute and at the end (through gdb)
 # The first minute (longer if need be) plays every scene once. It fails on an error, or when
 # memory after it rose more than 1 MiB above its highest.
 #
@@ -83,11 +84,10 @@ trap 'kill "$xvfb" 2>/dev/null; [ -n "${pid:-}" ] && kill -9 "$pid" 2>/dev/null'
 
 cd "$start"
 xdotool mousemove 1000 750
-# A small quarantine, and freed memory kept rather than handed back: resident memory then
-# follows the program's own high-water mark, which levels off unless something leaks.
-# Short allocation stacks: the sanitizer keeps every distinct one for good, which would read as
-# growth of the program's own.
-ASAN_OPTIONS=detect_leaks=1:quarantine_size_mb=1:allocator_release_to_os_interval_ms=-1:malloc_context_size=6 \
+# A small quarantine, and the allocator's free pages handed back every second: resident memory
+# then follows what the program holds. Short allocation stacks: the sanitizer keeps every
+# distinct one for good, which would read as growth of the program's own.
+ASAN_OPTIONS=detect_leaks=1:quarantine_size_mb=1:allocator_release_to_os_interval_ms=1000:malloc_context_size=6 \
 LSAN_OPTIONS=suppressions=$work/lsan.supp:print_suppressions=0 \
 UBSAN_OPTIONS=print_stacktrace=1 \
     "$game/tresselin" >"$work/game.log" 2>&1 &
@@ -180,6 +180,14 @@ player() {
 }
 
 rss() { awk '/VmRSS/ { print $2 }' "/proc/$pid/status" 2>/dev/null; }
+# What the program holds on the heap, asked of the sanitizer through the debugger (the game
+# stops for a moment); empty without gdb.
+heap() {
+    command -v gdb >/dev/null || return
+    timeout 60 gdb -p "$pid" -batch \
+        -ex 'print (unsigned long)__sanitizer_get_current_allocated_bytes()' 2>/dev/null |
+        sed -n 's/^\$1 = \([0-9]*\).*/\1/p'
+}
 t0=$(date +%s)
 end=$((t0 + minutes * 60))
 next_sample=$t0
@@ -194,7 +202,8 @@ for scene in deal moves menus dialogs pictures player player deal moves; do
     echo "$((now - t0)) $(rss)" >>"$work/rss.log"
 done
 warm=$(($(date +%s) - t0))
-[ $warm -ge 60 ] || warm=60
+[ $warm -ge 60 ] || { sleep $((60 - warm)); warm=60; }
+heap_first=$(heap)
 next_sample=$(($(date +%s) + 10))
 while alive && [ "$(date +%s)" -lt "$end" ]; do
     case $(rnd 7) in
@@ -215,6 +224,7 @@ done
 ended_alone=0
 alive || ended_alone=1
 final=$(rss)
+heap_last=$(alive && heap)
 echo "$(($(date +%s) - t0)) $final" >>"$work/rss.log"
 if [ $ended_alone = 0 ]; then
     aside; key Escape; key Escape
@@ -240,11 +250,14 @@ errors=$(awk '
 echo "soak: $minutes min, $scenes scenes, exit code $code"
 echo "memory: ${at_minute:-?} KiB after the first minute ($warm s: every scene once), $final KiB" \
      "at the end; highest $first_peak KiB in the first minute, $peak KiB after it"
+echo "heap: ${heap_first:-?} bytes held after the first minute, ${heap_last:-?} at the end"
 echo "errors: $errors sanitizer reports of ours; ended on its own: $ended_alone"
 fail=0
 [ "$errors" = 0 ] || { fail=1; grep -E -A30 'ERROR: |runtime error:' "$work/game.log" | head -80; }
 [ $ended_alone = 0 ] || { fail=1; tail -30 "$work/game.log"; }
 [ -n "$at_minute" ] && [ $((peak - first_peak)) -le 1024 ] ||
-    { fail=1; echo "memory grew by more than 1 MiB after the first minute"; }
+    { fail=1; echo "resident memory grew by more than 1 MiB after the first minute"; }
+[ -z "$heap_first" ] || [ -z "$heap_last" ] || [ $((heap_last - heap_first)) -le 1048576 ] ||
+    { fail=1; echo "the heap grew by more than 1 MiB after the first minute"; }
 [ $fail = 0 ] && echo "soak: PASS" || echo "soak: FAIL"
 exit $fail
