@@ -84,10 +84,13 @@ trap 'kill "$xvfb" 2>/dev/null; [ -n "${pid:-}" ] && kill -9 "$pid" 2>/dev/null'
 
 cd "$start"
 xdotool mousemove 1000 750
-# A small quarantine, and the allocator's free pages handed back every second: resident memory
-# then follows what the program holds. Short allocation stacks: the sanitizer keeps every
+# No quarantine, and the allocator's free pages handed back every second: resident memory then
+# follows what the program holds (with a quarantine it creeps up by itself, about 5 MiB an hour,
+# while the heap the program holds stays put). Short allocation stacks: the sanitizer keeps every
 # distinct one for good, which would read as growth of the program's own.
-ASAN_OPTIONS=detect_leaks=1:quarantine_size_mb=1:allocator_release_to_os_interval_ms=1000:malloc_context_size=6 \
+asan=detect_leaks=1:quarantine_size_mb=0:thread_local_quarantine_size_kb=0
+asan=$asan:allocator_release_to_os_interval_ms=1000:malloc_context_size=6
+ASAN_OPTIONS=$asan \
 LSAN_OPTIONS=suppressions=$work/lsan.supp:print_suppressions=0 \
 UBSAN_OPTIONS=print_stacktrace=1 \
     "$game/tresselin" >"$work/game.log" 2>&1 &
