@@ -22,7 +22,8 @@ namespace {
 
 void remember_start_dir()
 {
-    current_dir(start_dir, sizeof start_dir);
+    // Statistics, settings and pictures hang on this folder whatever folder is current later.
+    hold_current_dir(start_dir, sizeof start_dir);
     snprintf(music_dir, sizeof music_dir, "%s", start_dir);
     snprintf(picture_dir, sizeof picture_dir, "%s", start_dir);
 }

@@ -40,8 +40,8 @@ constexpr Row BACKGROUND_ROW = {6, 8, 112, 205, 18, 15, 116};
 constexpr int SPEED_X = 155, SPEED_Y = 77;   // the number
 constexpr int CARET_X = 155, CARET_TOP = 78, CARET_BOTTOM = 90;
 constexpr int DIGIT_STEP = 8;   // the caret moves this far per digit
-constexpr int MAX_SPEED = 200;
-constexpr int EMPTIED_SPEED = 60;   // what an emptied field stores
+constexpr int MAX_SPEED = ANIMATION_SPEED_MAX;
+constexpr int EMPTIED_SPEED = ANIMATION_SPEED_FALLBACK;   // what an emptied field stores
 
 int background_row = 0;   // the open window has a live background row (high-colour modes)
 

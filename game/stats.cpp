@@ -9,6 +9,9 @@
 #include <allegro.h>
 #include <climits>
 #include <cstdio>
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
 
 GameStats game_stats = {1, 0, 0, 0, 0, 0, RESULT_NONE};
 int session_won = 0, session_lost = 0;
@@ -17,12 +20,47 @@ namespace {
 
 constexpr GameStats INITIAL_STATS = {1, 0, 0, 0, 0, 0, RESULT_NONE};
 
-// The file lives in the folder the program started in, whatever folder is current.
+bool deal_counted = false;   // the deal on the table has its result in the record
+bool write_failed = false;   // the last write failed and said so
+
+// The file lives in the folder the program started in, whatever folder is current. Without
+// that folder there is no file: a relative name would land in whatever folder is current.
 bool stats_path(char *buf, int size, const char *name)
 {
-    if (!start_dir[0])
-        return snprintf(buf, size, "%s", name) < size;
-    return join_path(buf, size, start_dir, name);
+    return start_dir[0] && join_path(buf, size, start_dir, name);
+}
+
+// Values the game can never write: such a record is damaged, however whole its bytes are.
+bool plausible(const GameStats &s)
+{
+    if ((s.finished != 0 && s.finished != 1) || s.wins < 0 || s.losses < 0 ||
+        s.best_win_streak < 0 || s.best_loss_streak < 0 || s.streak == INT_MIN ||
+        s.last_result < RESULT_NONE || s.last_result > 1)
+        return false;
+    if (s.best_win_streak > s.wins || s.best_loss_streak > s.losses)
+        return false;
+    if (s.streak > s.best_win_streak || -s.streak > s.best_loss_streak)
+        return false;
+    // The streak runs the way of the last result; before any result there is none.
+    if (s.last_result == 1)
+        return s.streak > 0;
+    if (s.last_result == 0)
+        return s.streak < 0;
+    return s.streak == 0 && s.wins == 0 && s.losses == 0;
+}
+
+// The damaged file is set aside under its own name, so nothing the player had is lost, and a
+// fresh record starts.
+void set_aside_damaged(const char *path)
+{
+    char bad[PATH_SIZE];
+    if (stats_path(bad, sizeof bad, "statistics.fyl.bad") && rename(path, bad) == 0)
+        printf("%s could not be read: kept as %s; a new record starts\n", STATS_FILE,
+               "statistics.fyl.bad");
+    else
+        printf("%s could not be read; a new record starts\n", STATS_FILE);
+    fflush(stdout);
+    write_stats();
 }
 
 // pack_feof turns true on the last byte and pack_igetl's -1 is also a valid field, so a record
@@ -59,25 +97,52 @@ void count_loss()
         s.best_loss_streak = -s.streak;
 }
 
+// Memory holds the counts; the disk keeps its last whole record until a write works again.
+// Said once per run of failures, so a full disk does not fill the console.
+void write_failed_once()
+{
+    if (write_failed)
+        return;
+    write_failed = true;
+    printf("%s could not be written: the counts are kept for now and saved at the next "
+           "result\n", STATS_FILE);
+    fflush(stdout);
+}
+
 }   // namespace
 
 void load_stats()
 {
     char path[PATH_SIZE];
     game_stats = INITIAL_STATS;
-    if (!stats_path(path, sizeof path, STATS_FILE))
+    deal_counted = false;
+    if (!stats_path(path, sizeof path, STATS_FILE)) {
+        printf("The start folder cannot be named: the statistics of this run are not saved\n");
+        fflush(stdout);
         return;
-    if (!exists(path)) {
+    }
+    struct stat st;
+    const bool found = stat(path, &st) == 0;
+    if (!found && errno == ENOENT) {
         write_stats();
         return;
     }
+    if (found && S_ISDIR(st.st_mode))
+        return;   // not a file of ours: left alone, and the record stays in memory
     PACKFILE *f = pack_fopen(path, "rp");
-    if (!f)
-        return;   // unreadable: keep the initial values; the next write replaces it
-    GameStats rec;
-    while (read_record(f, rec))
-        game_stats = rec;
-    pack_fclose(f);
+    bool whole = false;
+    if (f) {
+        GameStats rec;
+        while (read_record(f, rec)) {
+            game_stats = rec;
+            whole = true;
+        }
+        pack_fclose(f);
+    }
+    if (!whole || !plausible(game_stats)) {
+        game_stats = INITIAL_STATS;
+        set_aside_damaged(path);
+    }
 }
 
 void write_stats()
@@ -85,10 +150,12 @@ void write_stats()
     char path[PATH_SIZE], tmp[PATH_SIZE];
     if (!stats_path(path, sizeof path, STATS_FILE) ||
         !stats_path(tmp, sizeof tmp, "statistics.fyl.tmp"))
-        return;
+        return;   // said once at loading
     PACKFILE *f = pack_fopen(tmp, "wp");
-    if (!f)
+    if (!f) {
+        write_failed_once();
         return;
+    }
     const GameStats &s = game_stats;
     const int v[7] = {s.finished,         s.wins,   s.losses,     s.best_win_streak,
                       s.best_loss_streak, s.streak, s.last_result};
@@ -97,8 +164,13 @@ void write_stats()
         pack_iputl(x, f);
     bool ok = !pack_ferror(f);
     ok = pack_fclose(f) == 0 && ok;
-    if (!ok || rename(tmp, path) != 0)
+    ok = ok && rename(tmp, path) == 0;
+    if (!ok) {
         remove(tmp);   // the old file stays whole; memory stays valid
+        write_failed_once();
+        return;
+    }
+    write_failed = false;
 }
 
 void count_unfinished_game()
@@ -111,6 +183,11 @@ void count_unfinished_game()
 
 void record_result()
 {
+    // One result a deal: a loss recorded by abandoning it stays the deal's result, whatever
+    // later happens to the cards still on the table.
+    if (deal_counted)
+        return;
+    deal_counted = true;
     GameStats &s = game_stats;
     if (cards_left > 0) {
         count_loss();
@@ -131,8 +208,14 @@ void record_result()
 
 // ---- the win ------------------------------------------------------------------------------
 
+void begin_deal()
+{
+    deal_counted = false;
+}
+
 void record_deal_start()
 {
+    begin_deal();
     game_stats.finished = 0;
     if (special_deal == 0)
         write_stats();   // the deal counts from now: a crash or Alt+X is a loss next start

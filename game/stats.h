@@ -25,8 +25,12 @@ void load_stats();
 void write_stats();
 // At start-up: a game left pending by the previous run counts as lost.
 void count_unfinished_game();
-// Counts the game on the table: won when cards_left is 0, lost otherwise; then saves.
+// Counts the game on the table: won when cards_left is 0, lost otherwise; then saves. A deal
+// has one result: once it is counted (a loss on abandoning it, or its win), later calls for the
+// same deal count nothing.
 void record_result();
+// A deal is on the table with its result still to count.
+void begin_deal();
 // A deal starts: the record is marked pending and, unless a special layout is on, written,
 // so a game abandoned by a crash still counts at the next start.
 void record_deal_start();

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,6 +32,33 @@ bool drive_root(int drive, char *buf, int size)
 char drive_letter(int drive) { return drive == 0 ? 'R' : 'H'; }
 
 bool change_dir(const char *path) { return path && path[0] && chdir(path) == 0; }
+
+bool hold_current_dir(char *buf, int size)
+{
+    if (current_dir(buf, size))
+        return true;
+    // Deeper than a path buffer holds: the system names an open folder by its handle, and
+    // that name opens files inside it and can be entered like the folder itself.
+    static int held = -1;   // one start folder a run
+    if (held >= 0)
+        close(held);
+    held = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    char name[64];
+    snprintf(name, sizeof name, "/proc/self/fd/%d", held);
+    struct stat by_name, here;
+    if (held < 0 || stat(name, &by_name) != 0 || stat(".", &here) != 0 ||
+        by_name.st_ino != here.st_ino || by_name.st_dev != here.st_dev) {
+        if (size > 0)
+            buf[0] = '\0';
+        return false;
+    }
+    const int n = snprintf(buf, size, "%s", name);
+    if (n > 0 && n < size)
+        return true;
+    if (size > 0)
+        buf[0] = '\0';
+    return false;
+}
 
 bool mask_matches(const char *mask, const char *name)
 {

@@ -14,6 +14,10 @@ char drive_letter(int drive);
 bool change_dir(const char *path);
 // The current folder into buf; false (buf holds "") when it cannot be read or would not fit.
 bool current_dir(char *buf, int size);
+// A name for the current folder that keeps working from any other folder and fits buf,
+// however deep the folder is: its path when that fits, otherwise a short name through a
+// handle held open for the rest of the run. False (buf holds "") when there is none.
+bool hold_current_dir(char *buf, int size);
 // What tells one version of a regular file from another: its size and modification time.
 struct FileStamp {
     long long size;

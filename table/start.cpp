@@ -19,6 +19,7 @@ void reset_game()
     selection_active = 0;
     select_game_state = 0;
     game_stats.finished = 0;
+    begin_deal();
     table_hover_enabled = 1;
     targets_stale = 0;
     // A target pointer left showing (a new game started by key while latched) would keep its

@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <set>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 int fullscreen = 0;
@@ -81,13 +83,22 @@ bool sync_file(const char *path)
 // The library reads the file as UTF-8, and a sequence of five or more bytes (a lead byte of
 // 0xf8 or above) sends its parser round in circles for ever: a damaged config.txt would hang
 // the start. Every byte that does not belong to a well-formed character, and every NUL,
-// becomes '?' before the library sees it.
-void make_text(std::string &s)
+// becomes '?' before the library sees it. Answers how many lines were changed, the first in
+// first_line (counted from 1).
+int make_text(std::string &s, int &first_line)
 {
     const size_t n = s.size();
+    int line = 1;
+    std::set<int> changed;
+    auto mark = [&](size_t at, char c) {
+        s[at] = c;
+        changed.insert(line);
+    };
     size_t i = 0;
     while (i < n) {
         const unsigned char c = (unsigned char)s[i];
+        if (c == '\n')
+            line++;
         int more = -1;
         if (c >= 0x01 && c < 0x80)
             more = 0;
@@ -101,7 +112,7 @@ void make_text(std::string &s)
         for (int k = 1; whole && k <= more; k++)
             whole = ((unsigned char)s[i + k] & 0xc0) == 0x80;
         if (!whole) {
-            s[i++] = '?';
+            mark(i++, '?');
             continue;
         }
         i += more + 1;
@@ -110,6 +121,7 @@ void make_text(std::string &s)
     // byte ends at the buffer's end (256 bytes, then doubling): long lines keep to ASCII. No
     // line the game writes comes near that length.
     size_t start = 0;
+    line = 1;
     while (start < n) {
         size_t end = s.find('\n', start);
         if (end == std::string::npos)
@@ -117,9 +129,12 @@ void make_text(std::string &s)
         if (end - start >= 250)
             for (size_t k = start; k < end; k++)
                 if ((unsigned char)s[k] >= 0x80)
-                    s[k] = '?';
+                    mark(k, '?');
         start = end + 1;
+        line++;
     }
+    first_line = changed.empty() ? 0 : *changed.begin();
+    return (int)changed.size();
 }
 
 // The library adds a missing key at the end of its section, which it finds by walking to the
@@ -150,11 +165,22 @@ void save_config_at_exit()
     save_config();
 }
 
+// The start folder's name serves when it is the current folder: it works however deep the
+// folder is.
+bool name_of_here(char *buf, int size)
+{
+    struct stat a, b;
+    if (start_dir[0] && stat(start_dir, &a) == 0 && stat(".", &b) == 0 && a.st_ino == b.st_ino &&
+        a.st_dev == b.st_dev)
+        return snprintf(buf, size, "%s", start_dir) < size;
+    return current_dir(buf, size);
+}
+
 // Paths fixed now, so a later change of folder cannot send the file elsewhere.
 void select_config()
 {
     char here[PATH_SIZE];
-    if (!current_dir(here, sizeof here) ||
+    if (!name_of_here(here, sizeof here) ||
         !join_path(config_path, sizeof config_path, here, "config.txt") ||
         !join_path(work_path, sizeof work_path, here, "config.txt.tmp")) {
         snprintf(config_path, sizeof config_path, "%s", "config.txt");
@@ -165,7 +191,10 @@ void select_config()
     std::string text;
     const bool missing = access(config_path, F_OK) != 0;
     const bool read = !missing && read_whole(config_path, text);
-    make_text(text);
+    int first_bad = 0;
+    if (const int bad = make_text(text, first_bad))
+        printf("config.txt: %d line%s (the first is line %d) held bytes that are not text; they "
+               "are read with '?' in their place\n", bad, bad == 1 ? "" : "s", first_bad);
     space_sections(text);
     if (!missing && (!read || !write_whole(work_path, text))) {
         // A file we cannot read must not be replaced by defaults, and without room or right to
@@ -189,21 +218,55 @@ void select_config()
 
 } // namespace
 
-int read_config_int(const char *section, const char *key, int def)
+namespace {
+
+// The library's own reader makes "abc" a 0 and wraps what does not fit 32 bits; only one
+// whole number that fits is a value. Bases as the library reads them.
+bool parse_int(const char *text, int &out)
 {
-    // The library's own reader makes "abc" a 0 and wraps what does not fit 32 bits; a value
-    // that is not one whole number in range counts as missing. Bases as the library reads them.
-    const char *text = get_config_string(section, key, nullptr);
-    if (!text)
-        return def;
     errno = 0;
     char *end = nullptr;
     const long long v = strtoll(text, &end, 0);
     if (end == text || errno == ERANGE || v < INT_MIN || v > INT_MAX)
-        return def;
+        return false;
     while (*end == ' ' || *end == '\t' || *end == '\r')
         end++;
-    return *end == '\0' ? (int)v : def;
+    if (*end != '\0')
+        return false;
+    out = (int)v;
+    return true;
+}
+
+// A key the player got wrong takes a working value, and the console says which and why, so a
+// typo is found without reading the code.
+int read_key(const char *section, const char *key, int def, int lo = INT_MIN, int hi = INT_MAX,
+             int outside = INT_MIN)
+{
+    const char *text = get_config_string(section, key, nullptr);
+    if (!text)
+        return def;
+    int v = 0;
+    if (!parse_int(text, v)) {
+        printf("config.txt: [%s] %s = \"%.40s\" is not a number; %d is used\n", section, key,
+               text, def);
+        return def;
+    }
+    if (v < lo || v > hi) {
+        const int used = outside == INT_MIN ? def : outside;
+        printf("config.txt: [%s] %s = %d is outside %d..%d; %d is used\n", section, key, v, lo,
+               hi, used);
+        return used;
+    }
+    return v;
+}
+
+}   // namespace
+
+int read_config_int(const char *section, const char *key, int def)
+{
+    const char *text = get_config_string(section, key, nullptr);
+    int v = 0;
+    return text && parse_int(text, v) ? v : def;
 }
 
 void save_config()
@@ -218,15 +281,19 @@ void save_config()
 void read_config()
 {
     select_config();
-    fullscreen = read_config_int("tresselin", "fullscreen", 0);
-    status_bar = read_config_int("tresselin", "status_bar", 0);
-    color = read_config_int("tresselin", "color", 8);
-    mplayer = read_config_int("tresselin", "mplayer", 0);
-    background = read_config_int("tresselin", "background", 0);
-    ms_deal = read_config_int("settings", "ms_deal", 1);
-    alrand_deal = read_config_int("settings", "alrand_deal", 0);
-    animation = read_config_int("settings", "animation", 1);
-    animation_speed = read_config_int("settings", "animation_speed", 20);
+    fullscreen = read_key("tresselin", "fullscreen", 0);
+    status_bar = read_key("tresselin", "status_bar", 0);
+    // A depth above 32 names no mode, and none at all cannot be set; odd depths up to 32 are
+    // tried as they stand and answered by the mode search.
+    color = read_key("tresselin", "color", 8, 1, 32);
+    mplayer = read_key("tresselin", "mplayer", 0);
+    background = read_key("tresselin", "background", 0);
+    ms_deal = read_key("settings", "ms_deal", 1);
+    alrand_deal = read_key("settings", "alrand_deal", 0);
+    animation = read_key("settings", "animation", 1);
+    // As the Options dialog keeps it: a speed of 0 or less would take many seconds a move.
+    animation_speed = read_key("settings", "animation_speed", 20, ANIMATION_SPEED_MIN,
+                               ANIMATION_SPEED_MAX, ANIMATION_SPEED_FALLBACK);
     // A name that does not fit is refused rather than cut: a cut name would open the wrong
     // picture or none, and the default is known to exist.
     const char *name = get_config_string("tresselin", "bg", "blue_angle_swirl.jpg");
@@ -234,10 +301,12 @@ void read_config()
     const int n = snprintf(tmp, sizeof tmp, "%s", name ? name : "");
     snprintf(bg, sizeof bg, "%s", (n > 0 && n < BG_NAME_SIZE) ? tmp : "blue_angle_swirl.jpg");
     // "tresselni" is spelt as existing config.txt files spell it; keep it letter for letter.
-    custom_driver = read_config_int("tresselni", "custom_driver", 0);
-    custom_w = read_config_int("tresselni", "custom_w", 648);
-    custom_h = read_config_int("tresselni", "custom_h", 520);
-    custom_driver_name = read_config_int("tresselin", "custom_driver_name", 2);
+    custom_driver = read_key("tresselni", "custom_driver", 0);
+    // The window driver takes sizes on trust: a negative one corrupts its heap and a huge one
+    // wraps at 65,536. Sizes the mode search could never use take the defaults.
+    custom_w = read_key("tresselni", "custom_w", 648, 640, 8192);
+    custom_h = read_key("tresselni", "custom_h", 520, 480, 8192);
+    custom_driver_name = read_key("tresselin", "custom_driver_name", 2);
 }
 
 bool bars_on()

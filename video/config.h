@@ -17,13 +17,16 @@ extern int ms_deal;                   // 1: MS numbered deals
 extern int alrand_deal;               // 1: Mersenne Twister deals
 extern int animation;                 // 1: card moves slide
 extern int animation_speed;           // pixels per step along the longer axis
+constexpr int ANIMATION_SPEED_MIN = 1, ANIMATION_SPEED_MAX = 200;
+constexpr int ANIMATION_SPEED_FALLBACK = 60;   // an emptied or impossible speed
 extern int custom_driver;             // 1: use the custom mode instead of the depth search
 extern int custom_w, custom_h;        // custom mode size
 
 extern char start_dir[PATH_SIZE];     // working directory at start-up; relative paths hang on it
 
 // Selects config.txt in the current directory and reads every key in the documented order.
-// Values are taken as they stand; the code that uses a value guards its own range.
+// A value that is not a number takes the key's default; the colour depth, the animation speed
+// and the custom size also have ranges. Either case is said on the console.
 void read_config();
 // An integer key: def when the key is missing or its value is not one whole number that fits.
 int read_config_int(const char *section, const char *key, int def);

@@ -14,6 +14,11 @@ extern int hover_refresh;    // run hover feedback this pass even without pointe
 
 void sample_buttons();
 void age_buttons();
+// A press put off because its pass showed the button's previous release: the next pass must
+// come at once to show it.
+bool press_waiting();
+// Every button up and armed, nothing latched: as at start-up.
+void forget_buttons();
 
 // Fed first by periodic_update while it is set: the music player installs its feed here, so
 // this floor needs nothing from the player above it. Null while no song plays.

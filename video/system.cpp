@@ -171,6 +171,13 @@ int init_system()
         }
     }
 
+    if (result == 0) {
+        // The mouse driver of the window system needs the window: without a mode it would be
+        // called into a driver that never started, and the program would die before its
+        // message reached a piped console.
+        fflush(stdout);
+        return 0;
+    }
     if (system_services.install_mouse() < 0) {
         printf("NO MOUSE DETECTED BUT YOU NEED ONE. QUITTING.");
         result = 0;

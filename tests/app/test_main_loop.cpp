@@ -39,6 +39,11 @@ TEST_F(EdgeFlags, ScriptedPasses)
         {".#####..", "........", ".PHHHHHR", "........", "held: one press, held, one release"},
         {".#####..", "...##...", ".PHHHHHR", "...PHHR.", "right press while left is held"},
         {"##..##..", "........", "PHHRPHHR", "........", "re-armed after each release"},
+        {"#.#.....", "........", "PHRPR...", "........",
+         "down, up, down: the release shows first and the new press waits a pass, so a release "
+         "never ends a press that came after it"},
+        {"#.##....", "........", "PHRPHR..", "........", "the same with the new press held"},
+        {"........", "#.#.....", "........", "PHRPR...", "the same for the right button"},
     };
     for (const Case &c : cases) {
         headless_setup(32);

@@ -1,4 +1,4 @@
-// Start-up: configuration keys, the depth search and its console messages, the statistics file.
+// Start-up: configuration keys, the depth search and its console messages.
 #include "support/headless.h"
 
 #include "app/main_loop.h"
@@ -24,10 +24,15 @@ std::set<int> working;
 std::vector<int> tried;
 bool mouse_present = true;
 bool sound_works = false;
+int mouse_installs = 0;
 
 int fake_ok() { return 0; }
 int fake_sound(int, int, const char *) { return sound_works ? 0 : -1; }
-int fake_mouse() { return mouse_present ? 2 : -1; }
+int fake_mouse()
+{
+    mouse_installs++;
+    return mouse_present ? 2 : -1;
+}
 int fake_gfx(int, int, int, int, int)
 {
     tried.push_back(get_color_depth());
@@ -43,6 +48,7 @@ protected:
         working = {8, 15, 16, 24, 32};
         tried.clear();
         mouse_present = true;
+        mouse_installs = 0;
         sound_works = false;
         color = 8;
         mplayer = 0;
@@ -115,23 +121,23 @@ TEST_F(InitSystem, DepthSearchMessages)
         {15,
          {16, 8},
          {15},
-         "N0 SUPPORTED GRAPHICS MODE FOUND. QUITTING\nMOUSE DETECTED \n",
+         "N0 SUPPORTED GRAPHICS MODE FOUND. QUITTING\n",
          0,
          0,
          1,
-         "15 tries only 15"},
+         "15 tries only 15; without a mode no mouse is installed"},
         {7,
          {8},
          {},
-         "N0 SUPPORTED GRAPHICS MODE FOUND. QUITTING\nMOUSE DETECTED \n",
+         "N0 SUPPORTED GRAPHICS MODE FOUND. QUITTING\n",
          0,
          0,
          1,
-         "below 8 tries nothing, then the mouse message"},
+         "below 8 tries nothing"},
         {-5,
          {8},
          {},
-         "N0 SUPPORTED GRAPHICS MODE FOUND. QUITTING\nMOUSE DETECTED \n",
+         "N0 SUPPORTED GRAPHICS MODE FOUND. QUITTING\n",
          0,
          0,
          1,
@@ -166,6 +172,7 @@ TEST_F(InitSystem, DepthSearchMessages)
         EXPECT_EQ(result, c.result) << c.why;
         EXPECT_EQ(color_class, c.color_class) << c.why;
         EXPECT_EQ(background, c.background) << c.why;
+        EXPECT_EQ(mouse_installs, c.result) << c.why << ": the mouse only over a mode";
     }
 }
 
@@ -187,13 +194,20 @@ TEST_F(InitSystem, CustomModeAndOddDriverValues)
     EXPECT_EQ(color_class, 1);
     EXPECT_EQ(background, 0) << "8-bit custom mode has no picture";
 
-    SetUp();
-    custom_driver = 1;
-    working = {};
-    EXPECT_EQ(run(&result),
-              "GRAPHICS INITIALIZATION UNSUCCESSFULL, TRY DIFFERENT GRAPHICS DRIVER, COLOR DEPTH, "
-              "SCREEN WIDTH AND HEIGHT\nMOUSE DETECTED \n");
-    EXPECT_EQ(result, 0);
+    // A mode the window system refuses (a mistyped depth, a size it cannot make): the message,
+    // and no call into a mouse driver that needs the window that never came.
+    for (int depth : {0, -8, 7, 32}) {
+        SetUp();
+        custom_driver = 1;
+        color = depth;
+        working = {};
+        EXPECT_EQ(run(&result),
+                  "GRAPHICS INITIALIZATION UNSUCCESSFULL, TRY DIFFERENT GRAPHICS DRIVER, COLOR "
+                  "DEPTH, SCREEN WIDTH AND HEIGHT\n")
+            << depth;
+        EXPECT_EQ(result, 0) << depth;
+        EXPECT_EQ(mouse_installs, 0) << depth;
+    }
 
     SetUp();
     custom_driver = 5;   // neither 0 nor 1: must still end with a mode or a clean stop
@@ -301,145 +315,6 @@ TEST_F(Config, CorruptValuesStayBounded)
     write("[tresselin]\nbg = " + std::string(79, 'y') + "\n");
     read_config();
     EXPECT_EQ(std::string(bg), std::string(79, 'y')) << "79 characters still fit";
-}
-
-class Stats : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        headless_library();
-        dir = make_temp_dir("stats");
-        enter_dir(dir);
-        snprintf(start_dir, sizeof start_dir, "%s", dir.c_str());
-    }
-    void TearDown() override
-    {
-        start_dir[0] = '\0';
-        restore_cwd();
-    }
-    void write_records(const std::vector<std::vector<int>> &recs, int extra_bytes = 0)
-    {
-        PACKFILE *f = pack_fopen("statistics.fyl", "wp");
-        ASSERT_NE(f, nullptr);
-        for (const auto &r : recs)
-            for (int v : r)
-                pack_iputl(v, f);
-        for (int i = 0; i < extra_bytes; i++)
-            pack_putc(7, f);
-        pack_fclose(f);
-    }
-    std::vector<std::vector<int>> read_records()
-    {
-        std::vector<std::vector<int>> out;
-        PACKFILE *f = pack_fopen("statistics.fyl", "rp");
-        if (!f)
-            return out;
-        unsigned char b[28];
-        while (pack_fread(b, 28, f) == 28) {
-            std::vector<int> r;
-            for (int i = 0; i < 7; i++)
-                r.push_back((int)(b[4 * i] | b[4 * i + 1] << 8 | b[4 * i + 2] << 16 |
-                                  (unsigned)b[4 * i + 3] << 24));
-            out.push_back(r);
-        }
-        pack_fclose(f);
-        return out;
-    }
-    static std::vector<int> fields()
-    {
-        const GameStats &s = game_stats;
-        return {s.finished,         s.wins,   s.losses,     s.best_win_streak,
-                s.best_loss_streak, s.streak, s.last_result};
-    }
-    std::string dir;
-};
-
-TEST_F(Stats, MissingFileIsCreatedPacked)
-{
-    load_stats();
-    EXPECT_EQ(fields(), (std::vector<int>{1, 0, 0, 0, 0, 0, -1}));
-    EXPECT_EQ(read_records(), (std::vector<std::vector<int>>{{1, 0, 0, 0, 0, 0, -1}}));
-    std::ifstream raw("statistics.fyl", std::ios::binary);
-    char magic[4] = {};
-    raw.read(magic, 4);
-    EXPECT_EQ(std::string(magic, 4), "slh!") << "the library's packed signature";
-    EXPECT_FALSE(exists("statistics.fyl.tmp"));
-}
-
-TEST_F(Stats, LastCompleteRecordWins)
-{
-    write_records({{1, 3, 4, 2, 2, -1, 0}, {1, 5, 6, 3, 2, 2, 1}});
-    load_stats();
-    EXPECT_EQ(fields(), (std::vector<int>{1, 5, 6, 3, 2, 2, 1}));
-
-    write_records({{1, 5, 6, 3, 2, 2, 1}}, 13);   // a torn second record
-    load_stats();
-    EXPECT_EQ(fields(), (std::vector<int>{1, 5, 6, 3, 2, 2, 1}));
-}
-
-TEST_F(Stats, UnfinishedGameCountsOnceAndRewrites)
-{
-    struct Case {
-        std::vector<int> before, after;
-        const char *why;
-    };
-    const Case cases[] = {
-        {{0, 4, 1, 4, 1, 2, 1}, {1, 4, 2, 4, 1, -1, 0}, "after a win the streak turns to -1"},
-        {{0, 4, 1, 4, 1, -1, 0}, {1, 4, 2, 4, 2, -2, 0}, "after a loss it grows"},
-        {{0, 0, 0, 0, 0, 0, -1}, {1, 0, 1, 0, 1, -1, 0}, "first game ever"},
-    };
-    for (const Case &c : cases) {
-        write_records({c.before});
-        load_stats();
-        session_lost = 0;
-        count_unfinished_game();
-        EXPECT_EQ(fields(), c.after) << c.why;
-        EXPECT_EQ(read_records(), std::vector<std::vector<int>>{c.after}) << c.why;
-        EXPECT_EQ(session_lost, 0) << "start-up never touches the session counters";
-        count_unfinished_game();
-        EXPECT_EQ(fields(), c.after) << "counted once: " << c.why;
-    }
-}
-
-TEST_F(Stats, FinishedRecordIsNotRewritten)
-{
-    // Two records on disk: a rewrite would leave one.
-    write_records({{1, 1, 1, 1, 1, 1, 1}, {1, 2, 2, 2, 2, 2, 1}});
-    load_stats();
-    count_unfinished_game();
-    EXPECT_EQ(read_records().size(), 2u);
-}
-
-TEST_F(Stats, BadFilesDoNotStopStartUp)
-{
-    std::ofstream("statistics.fyl", std::ios::binary) << "garbage that is not packed at all";
-    load_stats();
-    EXPECT_EQ(fields(), (std::vector<int>{1, 0, 0, 0, 0, 0, -1}));
-
-    write_records({}, 10);   // shorter than one record
-    load_stats();
-    EXPECT_EQ(fields(), (std::vector<int>{1, 0, 0, 0, 0, 0, -1}));
-
-    std::ofstream("statistics.fyl", std::ios::binary | std::ios::trunc);   // empty
-    load_stats();
-    EXPECT_EQ(fields(), (std::vector<int>{1, 0, 0, 0, 0, 0, -1}));
-}
-
-TEST_F(Stats, ResultsAndStreaks)
-{
-    load_stats();
-    cards_left = 0;
-    record_result();
-    EXPECT_EQ(fields(), (std::vector<int>{1, 1, 0, 1, 0, 1, 1})) << "first win";
-    cards_left = 0;
-    record_result();
-    for (int i = 0; i < 3; i++) {
-        cards_left = 30;
-        record_result();
-    }
-    EXPECT_EQ(fields(), (std::vector<int>{1, 2, 3, 2, 3, -3, 0})) << "two wins then three losses";
-    EXPECT_EQ(read_records(), std::vector<std::vector<int>>{fields()});
-    cards_left = 0;
 }
 
 }   // namespace

@@ -1,62 +1,112 @@
-// Outcome and statistics: the file (packed, through a temporary file), the streak rules, the
-// start-up count, the win step with and without a special layout, and the 8-bit celebration.
+// Outcome and statistics: the file (packed, through a temporary file, a damaged one set aside),
+// the streak rules, one result a deal, the start-up count, the win step with and without a
+// special layout, and the 8-bit celebration.
 #include "table_fixture.h"
 
+#include "dialogs/confirm.h"
+#include "video/keys.h"
+
+#include <climits>
 #include <cstdio>
 #include <fstream>
+#include <sys/stat.h>
 #include <tuple>
+#include <unistd.h>
 
 using namespace table;
 
 namespace {
 
-std::vector<int> stats_fields(const GameStats &s)
+using Fields = std::vector<int>;   // finished, wins, losses, best win, best loss, streak, last
+
+Fields stats_fields(const GameStats &s)
 {
     return {s.finished,         s.wins,   s.losses,     s.best_win_streak,
             s.best_loss_streak, s.streak, s.last_result};
 }
 
-std::vector<int> on_disk()
+// Every complete 28-byte record of the file, read with the library's own unpacking.
+std::vector<Fields> records_on_disk()
 {
-    GameStats keep = game_stats;
-    load_stats();
-    GameStats read = game_stats;
-    game_stats = keep;
-    return stats_fields(read);
+    std::vector<Fields> out;
+    PACKFILE *f = pack_fopen("statistics.fyl", "rp");
+    if (!f)
+        return out;
+    unsigned char b[28];
+    while (pack_fread(b, 28, f) == 28) {
+        Fields r;
+        for (int i = 0; i < 7; i++)
+            r.push_back((int)(b[4 * i] | b[4 * i + 1] << 8 | b[4 * i + 2] << 16 |
+                              (unsigned)b[4 * i + 3] << 24));
+        out.push_back(r);
+    }
+    pack_fclose(f);
+    return out;
 }
 
-void result(bool won)
+Fields on_disk()
 {
+    const auto all = records_on_disk();
+    return all.empty() ? Fields{} : all.back();
+}
+
+void write_records(const std::vector<Fields> &recs, int extra_bytes = 0)
+{
+    PACKFILE *f = pack_fopen("statistics.fyl", "wp");
+    ASSERT_NE(f, nullptr);
+    for (const auto &r : recs)
+        for (int v : r)
+            pack_iputl(v, f);
+    for (int i = 0; i < extra_bytes; i++)
+        pack_putc(7, f);
+    pack_fclose(f);
+}
+
+std::string slurp(const char *path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A deal starts and ends: won when `won`, abandoned with cards on the table otherwise.
+void play_deal(bool won)
+{
+    special_deal = 0;
+    record_deal_start();
     cards_left = won ? 0 : 17;
     if (won)
-        game_stats.finished = 1;
+        game_stats.finished = 1;   // as the win step does before counting
     record_result();
 }
 
 }   // namespace
 
-TEST_F(GameTable, FirstStartCreatesThePackedFile)
+TEST_F(GameTable, AMissingFileIsCreatedPacked)
 {
     load_stats();
-    EXPECT_EQ(stats_fields(game_stats), (std::vector<int>{1, 0, 0, 0, 0, 0, -1}));
-    std::ifstream f("statistics.fyl", std::ios::binary);
-    ASSERT_TRUE(f.good());
-    char magic[4] = {};
-    f.read(magic, 4);
-    EXPECT_EQ(std::string(magic, 4), "slh!") << "the library's packed packfile";
-    EXPECT_FALSE(std::ifstream("statistics.fyl.tmp").good()) << "the temporary file is gone";
-    EXPECT_EQ(on_disk(), (std::vector<int>{1, 0, 0, 0, 0, 0, -1}));
+    EXPECT_EQ(stats_fields(game_stats), (Fields{1, 0, 0, 0, 0, 0, -1}));
+    EXPECT_EQ(slurp("statistics.fyl").substr(0, 4), "slh!") << "the library's packed packfile";
+    EXPECT_EQ(records_on_disk(), std::vector<Fields>{(Fields{1, 0, 0, 0, 0, 0, -1})});
+    EXPECT_NE(access("statistics.fyl.tmp", F_OK), 0) << "the temporary file is gone";
+}
+
+TEST_F(GameTable, TheLastCompleteRecordCounts)
+{
+    write_records({{1, 3, 4, 2, 2, -1, 0}, {1, 5, 6, 3, 2, 2, 1}});
+    load_stats();
+    EXPECT_EQ(stats_fields(game_stats), (Fields{1, 5, 6, 3, 2, 2, 1}));
+
+    write_records({{1, 5, 6, 3, 2, 2, 1}}, 13);   // a torn second record
+    load_stats();
+    EXPECT_EQ(stats_fields(game_stats), (Fields{1, 5, 6, 3, 2, 2, 1}));
+    EXPECT_NE(access("statistics.fyl.bad", F_OK), 0) << "a torn last record is no damage";
 }
 
 TEST_F(GameTable, StreakRules)
 {
-    struct Step {
-        bool won;
-        std::vector<int> after;   // finished, wins, losses, best win, best loss, streak, last
-    };
     struct Case {
         const char *why;
-        std::vector<Step> steps;
+        std::vector<std::pair<bool, Fields>> steps;   // won, the record after
     };
     const Case cases[] = {
         {"a first win", {{true, {1, 1, 0, 1, 0, 1, 1}}}},
@@ -71,33 +121,245 @@ TEST_F(GameTable, StreakRules)
          {{false, {1, 0, 1, 0, 1, -1, 0}}, {true, {1, 1, 1, 1, 1, 1, 1}}}},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        remove("statistics.fyl");
         load_stats();
-        game_stats = {1, 0, 0, 0, 0, 0, RESULT_NONE};
         session_won = session_lost = 0;
         int won = 0, lost = 0;
-        for (const Step &s : c.steps) {
-            game_stats.finished = 0;
-            result(s.won);
-            (s.won ? won : lost)++;
-            EXPECT_EQ(stats_fields(game_stats), s.after) << c.why;
-            EXPECT_EQ(on_disk(), s.after) << c.why << ": saved at once";
+        for (const auto &[w, after] : c.steps) {
+            play_deal(w);
+            (w ? won : lost)++;
+            EXPECT_EQ(stats_fields(game_stats), after);
+            EXPECT_EQ(records_on_disk(), std::vector<Fields>{after}) << "saved at once, whole";
         }
-        EXPECT_EQ(session_won, won) << c.why;
-        EXPECT_EQ(session_lost, lost) << c.why;
+        EXPECT_EQ(session_won, won);
+        EXPECT_EQ(session_lost, lost);
     }
 }
 
-TEST_F(GameTable, GameLeftPendingCountsAsLostAtTheNextStart)
+TEST_F(GameTable, ADealHasOneResult)
 {
+    struct Case {
+        const char *why;
+        std::vector<bool> results;   // what each later call would count: true a win
+        Fields after;
+    };
+    const Case cases[] = {
+        {"abandoned twice: one loss", {false, false}, {1, 0, 1, 0, 1, -1, 0}},
+        {"abandoned, then won: still the loss", {false, true}, {1, 0, 1, 0, 1, -1, 0}},
+        {"won, then abandoned: still the win", {true, false}, {1, 1, 0, 1, 0, 1, 1}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        remove("statistics.fyl");
+        load_stats();
+        session_won = session_lost = 0;
+        special_deal = 0;
+        record_deal_start();
+        for (bool won : c.results) {
+            cards_left = won ? 0 : 17;
+            if (won)
+                game_stats.finished = 1;   // as the win step does
+            record_result();
+        }
+        EXPECT_EQ(stats_fields(game_stats), c.after);
+        EXPECT_EQ(on_disk(), c.after);
+        EXPECT_EQ(session_won + session_lost, 1);
+        play_deal(true);   // the next deal counts again
+        EXPECT_EQ(game_stats.wins + game_stats.losses, 2);
+    }
+}
+
+// Select Game with a game on the table -> YES (the loss counts, the deal stays) -> Cancel ->
+// F2 -> YES: the same deal abandoned again is not a second loss.
+TEST_F(GameTable, SelectGameCancelledThenF2CountsTheDealOnce)
+{
+    load_stats();
+    start_game(START_NUMBERED, 11);
+    auto control = [](int offset) {
+        ASSERT_GT(dialog_window, 0);
+        const Region &r = regions[dialog_window + offset];
+        click(r.x + r.w / 2, r.y + r.h / 2);
+        pass(r.x + r.w / 2, r.y + r.h / 2, 0);   // the pass that dispatches the release
+    };
+    raise_menu_request(MENU_GAME, REQ_SELECT_GAME);
+    pass(400, 500, 0);
+    ASSERT_EQ(dialog_kind, DIALOG_CONFIRM);
+    control(2);   // YES
+    EXPECT_EQ(game_stats.losses, 1);
+    ASSERT_EQ(dialog_kind, DIALOG_SELECT_GAME);
+    ASSERT_EQ(cards_left, 52) << "the old deal stays on the table";
+    control(3);   // Cancel
+    ASSERT_EQ(dialog_window, -1);
+    simulate_keypress(K_F2);
+    pass(400, 500, 0);   // the key raises New Game ...
+    pass(400, 500, 0);   // ... which the next pass serves: a game is on, so it asks
+    ASSERT_EQ(dialog_kind, DIALOG_CONFIRM);
+    control(2);   // YES: a new deal
+    EXPECT_EQ(game_stats.losses, 1) << "one deal, one loss";
+    EXPECT_EQ(on_disk()[2], 1);
+    EXPECT_EQ(game_stats.finished, 0) << "the new deal is pending";
+}
+
+TEST_F(GameTable, AGameLeftPendingCountsAsLostAtTheNextStart)
+{
+    struct Case {
+        Fields before, after;
+        const char *why;
+    };
+    const Case cases[] = {
+        {{0, 4, 1, 4, 1, 2, 1}, {1, 4, 2, 4, 1, -1, 0}, "after a win the streak turns to -1"},
+        {{0, 4, 1, 4, 1, -1, 0}, {1, 4, 2, 4, 2, -2, 0}, "after a loss it grows"},
+        {{0, 0, 0, 0, 0, 0, -1}, {1, 0, 1, 0, 1, -1, 0}, "first game ever"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        write_records({c.before});
+        load_stats();
+        session_lost = 0;
+        count_unfinished_game();
+        EXPECT_EQ(stats_fields(game_stats), c.after);
+        EXPECT_EQ(records_on_disk(), std::vector<Fields>{c.after});
+        EXPECT_EQ(session_lost, 0) << "start-up never touches the session counters";
+        count_unfinished_game();
+        EXPECT_EQ(stats_fields(game_stats), c.after) << "counted once";
+    }
+
+    // A real deal marks the game pending on disk; the next start counts it.
+    remove("statistics.fyl");
     load_stats();
     start_game(START_NUMBERED, 5);
     EXPECT_EQ(on_disk()[0], 0) << "the deal marks a game pending";
-    // The next start-up.
     load_stats();
     count_unfinished_game();
-    EXPECT_EQ(stats_fields(game_stats), (std::vector<int>{1, 0, 1, 0, 1, -1, 0}));
-    EXPECT_EQ(on_disk(), stats_fields(game_stats));
-    EXPECT_EQ(session_lost, 0) << "the session counters are this run's";
+    EXPECT_EQ(stats_fields(game_stats), (Fields{1, 0, 1, 0, 1, -1, 0}));
+
+    // A finished record is not rewritten: two records on disk stay two.
+    write_records({{1, 1, 1, 1, 1, 1, 1}, {1, 2, 2, 2, 2, 2, 1}});
+    load_stats();
+    count_unfinished_game();
+    EXPECT_EQ(records_on_disk().size(), 2u);
+}
+
+// A record the game could not have written is damaged, whole bytes or not: it is set aside
+// as statistics.fyl.bad, the console says so, and a fresh record starts on disk.
+TEST_F(GameTable, ADamagedRecordIsSetAsideAndSaid)
+{
+    const int M = INT_MAX;
+    struct Case {
+        const char *why;
+        std::vector<Fields> records;   // packed; none with raw text instead
+        std::string raw;
+    };
+    const Case cases[] = {
+        {"not packed at all", {}, "garbage that is not packed at all"},
+        {"empty", {}, ""},
+        {"negative counts", {{1, -5, -7, 0, 0, 0, -1}}, ""},
+        {"a last result of 42", {{1, 3, 3, 3, 3, 3, 42}}, ""},
+        {"finished neither 0 nor 1", {{2, 0, 0, 0, 0, 0, -1}}, ""},
+        {"a best streak above its count", {{1, 1, 0, 5, 0, 1, 1}}, ""},
+        {"a streak longer than the best", {{1, 9, 9, 2, 2, 5, 1}}, ""},
+        {"a streak against the last result", {{1, 3, 3, 3, 3, -3, 1}}, ""},
+        {"a losing streak at INT_MIN", {{1, 0, M, 0, M, INT_MIN, 0}}, ""},
+        {"results with no last result", {{1, 4, 0, 4, 0, 0, -1}}, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        remove("statistics.fyl.bad");
+        if (c.records.empty())
+            std::ofstream("statistics.fyl", std::ios::binary | std::ios::trunc) << c.raw;
+        else
+            write_records(c.records);
+        const std::string damaged = slurp("statistics.fyl");
+        ::testing::internal::CaptureStdout();
+        load_stats();
+        const std::string said = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(stats_fields(game_stats), (Fields{1, 0, 0, 0, 0, 0, -1}));
+        EXPECT_EQ(slurp("statistics.fyl.bad"), damaged) << "kept byte for byte";
+        EXPECT_EQ(records_on_disk(), std::vector<Fields>{(Fields{1, 0, 0, 0, 0, 0, -1})});
+        EXPECT_NE(said.find("statistics.fyl.bad"), std::string::npos) << said;
+        play_deal(true);
+        EXPECT_EQ(on_disk(), (Fields{1, 1, 0, 1, 0, 1, 1})) << "the fresh record counts on";
+    }
+    // Saturated but possible records are not damage: they count on without wrapping.
+    write_records({{1, M, M, M, M, M, 1}});
+    remove("statistics.fyl.bad");
+    load_stats();
+    play_deal(true);
+    EXPECT_EQ(stats_fields(game_stats), (Fields{1, M, M, M, M, M, 1}));
+    play_deal(false);
+    EXPECT_EQ(stats_fields(game_stats), (Fields{1, M, M, M, M, -1, 0}));
+    EXPECT_NE(access("statistics.fyl.bad", F_OK), 0);
+}
+
+// When the record cannot be written, memory keeps counting, the disk keeps its last whole
+// record, no temporary file is left, the console says it once, and the next result tries
+// again.
+TEST_F(GameTable, AFailedWriteIsSaidOnceAndTriedAgain)
+{
+    load_stats();
+    play_deal(true);
+    const Fields saved = on_disk();
+    struct Case {
+        const char *why;
+        void (*block)();
+        void (*unblock)();
+    };
+    const Case cases[] = {
+        {"a folder where the temporary file goes",
+         [] { mkdir("statistics.fyl.tmp", 0755); }, [] { rmdir("statistics.fyl.tmp"); }},
+        {"a read-only start folder", [] { chmod(start_dir, 0555); },
+         [] { chmod(start_dir, 0755); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        if (geteuid() == 0 && c.block != cases[0].block)
+            continue;   // root writes into a read-only folder all the same
+        c.block();
+        const Fields before = on_disk();
+        ::testing::internal::CaptureStdout();
+        play_deal(false);
+        play_deal(false);
+        const std::string said = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(on_disk(), before) << "the old file stays whole";
+        const size_t first = said.find("could not be written");
+        EXPECT_NE(first, std::string::npos) << said;
+        EXPECT_EQ(said.find("could not be written", first + 1), std::string::npos)
+            << "said once: " << said;
+        struct stat st;
+        EXPECT_TRUE(stat("statistics.fyl.tmp", &st) != 0 || S_ISDIR(st.st_mode))
+            << "no temporary file left";
+        c.unblock();
+        play_deal(true);
+        EXPECT_EQ(on_disk(), stats_fields(game_stats)) << "the next result is saved";
+    }
+    EXPECT_NE(saved, on_disk());
+}
+
+// A start folder deeper than a path buffer holds: the record stays in that folder, whatever
+// folder is current when a result comes (the picture code and the browser change it).
+TEST_F(GameTable, AStartFolderDeeperThanAPathBufferKeepsItsRecord)
+{
+    const std::string top = start_dir;
+    const std::string part(60, 'd');
+    for (int i = 0; i < 6; i++) {
+        ASSERT_EQ(mkdir(part.c_str(), 0755), 0);
+        ASSERT_EQ(chdir(part.c_str()), 0);
+    }
+    char buf[PATH_SIZE];
+    ASSERT_FALSE(current_dir(buf, sizeof buf)) << "the folder is deeper than a path buffer";
+    ASSERT_TRUE(hold_current_dir(start_dir, sizeof start_dir));
+    ASSERT_EQ(mkdir("bg", 0755), 0);
+    load_stats();
+    ASSERT_EQ(chdir("bg"), 0);
+    play_deal(false);
+    play_deal(true);
+    EXPECT_NE(access("statistics.fyl", F_OK), 0) << "nothing lands in the current folder";
+    ASSERT_EQ(chdir(".."), 0);
+    EXPECT_EQ(records_on_disk(), std::vector<Fields>{(Fields{1, 1, 1, 1, 1, 1, 1})});
+    load_stats();
+    EXPECT_EQ(game_stats.wins + game_stats.losses, 2) << "read back from the deep folder";
+    snprintf(start_dir, sizeof start_dir, "%s", top.c_str());   // for the fixture's clean-up
 }
 
 TEST_F(GameTable, WinStepCountsOnlyRealGames)

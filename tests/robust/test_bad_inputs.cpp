@@ -78,27 +78,30 @@ protected:
 
 // ---- config.txt ---------------------------------------------------------------------------
 
-// The keys with their documented defaults, in reading order.
+// The keys with their documented defaults, in reading order, and the ranges of the keys that
+// have one (a value outside takes `outside`).
 struct Key {
     const char *section, *name;
     int def;
     int *value;
+    int lo = INT_MIN, hi = INT_MAX, outside = 0;
+    int expected(int v) const { return v < lo || v > hi ? outside : v; }
 };
 const std::vector<Key> &int_keys()
 {
     static const std::vector<Key> keys = {
         {"tresselin", "fullscreen", 0, &fullscreen},
         {"tresselin", "status_bar", 0, &status_bar},
-        {"tresselin", "color", 8, &color},
+        {"tresselin", "color", 8, &color, 1, 32, 8},
         {"tresselin", "mplayer", 0, &mplayer},
         {"tresselin", "background", 0, &background},
         {"settings", "ms_deal", 1, &ms_deal},
         {"settings", "alrand_deal", 0, &alrand_deal},
         {"settings", "animation", 1, &animation},
-        {"settings", "animation_speed", 20, &animation_speed},
+        {"settings", "animation_speed", 20, &animation_speed, 1, 200, 60},
         {"tresselni", "custom_driver", 0, &custom_driver},
-        {"tresselni", "custom_w", 648, &custom_w},
-        {"tresselni", "custom_h", 520, &custom_h},
+        {"tresselni", "custom_w", 648, &custom_w, 640, 8192, 648},
+        {"tresselni", "custom_h", 520, &custom_h, 480, 8192, 520},
         {"tresselin", "custom_driver_name", 2, &custom_driver_name},
     };
     return keys;
@@ -148,6 +151,10 @@ TEST_F(BadInput, ConfigFile)
         {"a 10,000-character line before the keys", true,
          "# " + long_line + "\n" + long_line + " = " + long_line + "\n" + every_key("3"), ALL_ARE,
          3},
+        {"zero", true, every_key("0"), ALL_ARE, 0},
+        {"a size a window can have", true, every_key("1024"), ALL_ARE, 1024},
+        {"the largest size", true, every_key("8192"), ALL_ARE, 8192},
+        {"just past it", true, every_key("8193"), ALL_ARE, 8193},
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.what);
@@ -156,7 +163,7 @@ TEST_F(BadInput, ConfigFile)
             spit("config.txt", r.text);
         read_config();
         for (const Key &k : int_keys())
-            EXPECT_EQ(*k.value, r.expect == DEFAULTS ? k.def : r.value) << k.name;
+            EXPECT_EQ(*k.value, r.expect == DEFAULTS ? k.def : k.expected(r.value)) << k.name;
         EXPECT_STREQ(bg, "blue_angle_swirl.jpg");
         // The player's keys are read the same way and then kept in their ranges.
         const int media_n = read_config_int("player", "media_n", 0);
@@ -165,11 +172,45 @@ TEST_F(BadInput, ConfigFile)
         EXPECT_EQ(volume, r.expect == DEFAULTS ? 255 : r.value);
         // Reading never writes: the file is as the player left it.
         EXPECT_EQ(r.present, access("config.txt", F_OK) == 0);
-        if (r.present)
+        if (r.present) {
             EXPECT_EQ(slurp("config.txt"), r.text);
+        }
         EXPECT_NE(access("config.txt.tmp", F_OK), 0);
         // And a setting changed and saved reads back with every other value as it was.
         EXPECT_TRUE(run_config_input((const uint8_t *)r.text.data(), r.text.size()));
+    }
+}
+
+// A player's typo is told on the console with the value used instead; a clean file says nothing.
+TEST_F(BadInput, ConfigMistakesAreSaid)
+{
+    struct Row {
+        const char *text, *said;
+    };
+    const Row rows[] = {
+        {"[tresselin]\ncolor = abc\n",
+         "config.txt: [tresselin] color = \"abc\" is not a number; 8 is used\n"},
+        {"[tresselin]\ncolor = -8\n", "config.txt: [tresselin] color = -8 is outside 1..32; 8 is used\n"},
+        {"[settings]\nanimation_speed = 0\n",
+         "config.txt: [settings] animation_speed = 0 is outside 1..200; 60 is used\n"},
+        {"[tresselni]\ncustom_h = -5\n",
+         "config.txt: [tresselni] custom_h = -5 is outside 480..8192; 520 is used\n"},
+        {"[tresselni]\ncustom_w = 100000\n",
+         "config.txt: [tresselni] custom_w = 100000 is outside 640..8192; 648 is used\n"},
+        {"[settings]\nms_deal = 1\n# \xfd\xba\xb5\x95\x92\xb3\n",
+         "config.txt: 1 line (the first is line 3) held bytes that are not text; they are read "
+         "with '?' in their place\n"},
+        {"[tresselin]\ncolor = 32\nbg = sunset.jpg\n[settings]\nanimation_speed = 200\n"
+         "[tresselni]\ncustom_w = 640\ncustom_h = 8192\n",
+         ""},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.text);
+        clean_folder();
+        spit("config.txt", r.text);
+        ::testing::internal::CaptureStdout();
+        read_config();
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), r.said);
     }
 }
 
@@ -331,42 +372,46 @@ std::vector<int> fields(const GameStats &s)
 TEST_F(BadInput, StatisticsFile)
 {
     const std::vector<int> fresh = {1, 0, 0, 0, 0, 0, -1};
+    const std::vector<int> first_win = {1, 1, 0, 1, 0, 1, 1};
+    const std::vector<int> first_loss = {1, 0, 1, 0, 1, -1, 0};
     const int M = INT_MAX;
     struct Row {
         const char *what;
         bool packed;               // packed by the library, as the game writes it
         std::string bytes;
+        bool damaged;              // set aside as statistics.fyl.bad, a fresh record started
         std::vector<int> started;  // the record after loading and the start-up count
         bool win;                  // the next counted game
         std::vector<int> counted;  // the record after it
     };
     const Row rows[] = {
-        {"empty", false, "", fresh, true, {1, 1, 0, 1, 0, 1, 1}},
-        {"1 byte", false, "s", fresh, true, {1, 1, 0, 1, 0, 1, 1}},
-        {"not a packfile", false, garbage(200, 5), fresh, false, {1, 0, 1, 0, 1, -1, 0}},
-        {"a record not packed", false, le32({1, 5, 5, 2, 2, 1, 1}), fresh, true,
-         {1, 1, 0, 1, 0, 1, 1}},
-        {"the signature and nothing after it", false, "slh!", fresh, true, {1, 1, 0, 1, 0, 1, 1}},
-        {"a cut packed file", false, "slh!\xff\x01\x00", fresh, true, {1, 1, 0, 1, 0, 1, 1}},
-        {"27 bytes: no whole record", true, le32({1, 9, 9, 9, 9, 9, 1}).substr(0, 27), fresh,
-         true, {1, 1, 0, 1, 0, 1, 1}},
-        {"29 bytes: a record and a byte", true, le32({1, 4, 3, 2, 1, 2, 1}) + "z",
+        {"empty", false, "", true, fresh, true, first_win},
+        {"1 byte", false, "s", true, fresh, true, first_win},
+        {"not a packfile", false, garbage(200, 5), true, fresh, false, first_loss},
+        {"a record not packed", false, le32({1, 5, 5, 2, 2, 1, 1}), true, fresh, true, first_win},
+        {"the signature and nothing after it", false, "slh!", true, fresh, true, first_win},
+        {"a cut packed file", false, "slh!\xff\x01\x00", true, fresh, true, first_win},
+        {"27 bytes: no whole record", true, le32({1, 9, 9, 9, 9, 9, 1}).substr(0, 27), true,
+         fresh, true, first_win},
+        {"29 bytes: a record and a byte", true, le32({1, 4, 3, 2, 1, 2, 1}) + "z", false,
          {1, 4, 3, 2, 1, 2, 1}, true, {1, 5, 3, 3, 1, 3, 1}},
         {"two records: the last one", true,
-         le32({1, 1, 1, 1, 1, 1, 1}) + le32({1, 7, 8, 3, 4, -2, 0}),
+         le32({1, 1, 1, 1, 1, 1, 1}) + le32({1, 7, 8, 3, 4, -2, 0}), false,
          {1, 7, 8, 3, 4, -2, 0}, false, {1, 7, 9, 3, 4, -3, 0}},
-        {"negative counts are kept as read", true, le32({1, -5, -7, -1, -2, -3, 0}),
-         {1, -5, -7, -1, -2, -3, 0}, true, {1, -4, -7, 1, -2, 1, 1}},
-        {"counts at INT_MAX: a win", true, le32({1, M, M, M, M, M, 1}), {1, M, M, M, M, M, 1},
-         true, {1, M, M, M, M, M, 1}},
-        {"counts at INT_MAX: a loss", true, le32({1, M, M, M, M, M, 1}), {1, M, M, M, M, M, 1},
-         false, {1, M, M, M, M, -1, 0}},
-        {"a losing streak at its end", true, le32({1, 0, M, 0, M, INT_MIN, 0}),
-         {1, 0, M, 0, M, INT_MIN, 0}, false, {1, 0, M, 0, M, -M, 0}},
-        {"a game left pending with losses at INT_MAX", true, le32({0, 0, M, 0, 3, -M, 0}),
+        {"negative counts", true, le32({1, -5, -7, -1, -2, -3, 0}), true, fresh, true, first_win},
+        {"a last result of 42", true, le32({1, 3, 3, 3, 3, 3, 42}), true, fresh, true, first_win},
+        {"counts at INT_MAX: a win", true, le32({1, M, M, M, M, M, 1}), false,
+         {1, M, M, M, M, M, 1}, true, {1, M, M, M, M, M, 1}},
+        {"counts at INT_MAX: a loss", true, le32({1, M, M, M, M, M, 1}), false,
+         {1, M, M, M, M, M, 1}, false, {1, M, M, M, M, -1, 0}},
+        {"a losing streak at INT_MIN", true, le32({1, 0, M, 0, M, INT_MIN, 0}), true, fresh,
+         false, first_loss},
+        {"a losing streak at its longest", true, le32({1, 0, M, 0, M, -M, 0}), false,
+         {1, 0, M, 0, M, -M, 0}, false, {1, 0, M, 0, M, -M, 0}},
+        {"a game left pending with losses at INT_MAX", true, le32({0, 0, M, 0, M, -M, 0}), false,
          {1, 0, M, 0, M, -M, 0}, true, {1, 1, M, 1, M, 1, 1}},
         {"a streak that disagrees with the last result", true, le32({1, 3, 3, 3, 3, -3, 1}),
-         {1, 3, 3, 3, 3, -3, 1}, true, {1, 4, 3, 3, 3, 1, 1}},
+         true, fresh, true, first_win},
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.what);
@@ -375,9 +420,17 @@ TEST_F(BadInput, StatisticsFile)
             write_packed(STATS_FILE, r.bytes);
         else
             spit(STATS_FILE, r.bytes);
+        const std::string before = slurp(STATS_FILE);
+        ::testing::internal::CaptureStdout();
         load_stats();
+        const std::string said = ::testing::internal::GetCapturedStdout();
         count_unfinished_game();
         EXPECT_EQ(fields(game_stats), r.started);
+        EXPECT_EQ(access("statistics.fyl.bad", F_OK) == 0, r.damaged);
+        EXPECT_EQ(said.find("statistics.fyl.bad") != std::string::npos, r.damaged) << said;
+        if (r.damaged) {
+            EXPECT_EQ(slurp("statistics.fyl.bad"), before) << "the damaged file is kept whole";
+        }
         special_deal = 0;
         record_deal_start();
         cards_left = r.win ? 0 : 30;

@@ -58,11 +58,7 @@ void headless_setup(int depth)
     memset((void *)key, 0, KEY_MAX);
     clear_keybuf();
     set_mouse(0, 0, 0);
-    left_pressed = left_held = left_released = 0;
-    right_pressed = right_held = right_released = 0;
-    left_armed = right_armed = 1;
-    take_button_downs();   // no click latched by an earlier test
-    take_button_ups();
+    forget_buttons();   // no click latched or put off by an earlier test
     quit_requested = hover_refresh = 0;
     pointer_visible = 1;
     pointer_mode = POINTER_ARROW;
