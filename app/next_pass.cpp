@@ -15,10 +15,10 @@ namespace {
 // serve.
 bool pass_due_now()
 {
-    return left_pressed || left_released || press_waiting() || right_pressed || right_released || hover_refresh == 1 ||
-           quit_requested == 1 || dialog_pending == 1 || player_open_request == 1 ||
-           browser_request == 1 || background_apply_request == 1 || game_request.pending == 1 ||
-           keypressed() ||
+    return left_pressed || left_released || press_waiting() || right_pressed || right_released ||
+           hover_refresh == 1 || quit_requested == 1 || dialog_pending == 1 ||
+           player_open_request == 1 || browser_request == 1 || background_apply_request == 1 ||
+           game_request.pending == 1 || keypressed() ||
            tip_state == 1;   // the tip leaves in the pass after the pointer left the clock
 }
 

@@ -7,9 +7,9 @@
 
 #include <algorithm>
 #include <allegro.h>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
 
@@ -105,7 +105,8 @@ void write_failed_once()
         return;
     write_failed = true;
     printf("%s could not be written: the counts are kept for now and saved at the next "
-           "result\n", STATS_FILE);
+           "result\n",
+           STATS_FILE);
     fflush(stdout);
 }
 
@@ -208,10 +209,7 @@ void record_result()
 
 // ---- the win ------------------------------------------------------------------------------
 
-void begin_deal()
-{
-    deal_counted = false;
-}
+void begin_deal() { deal_counted = false; }
 
 void record_deal_start()
 {

@@ -160,10 +160,7 @@ void space_sections(std::string &s)
     s.swap(out);
 }
 
-void save_config_at_exit()
-{
-    save_config();
-}
+void save_config_at_exit() { save_config(); }
 
 // The start folder's name serves when it is the current folder: it works however deep the
 // folder is.
@@ -194,7 +191,8 @@ void select_config()
     int first_bad = 0;
     if (const int bad = make_text(text, first_bad))
         printf("config.txt: %d line%s (the first is line %d) held bytes that are not text; they "
-               "are read with '?' in their place\n", bad, bad == 1 ? "" : "s", first_bad);
+               "are read with '?' in their place\n",
+               bad, bad == 1 ? "" : "s", first_bad);
     space_sections(text);
     if (!missing && (!read || !write_whole(work_path, text))) {
         // A file we cannot read must not be replaced by defaults, and without room or right to
@@ -216,7 +214,7 @@ void select_config()
     }
 }
 
-} // namespace
+}   // namespace
 
 namespace {
 
@@ -247,14 +245,14 @@ int read_key(const char *section, const char *key, int def, int lo = INT_MIN, in
         return def;
     int v = 0;
     if (!parse_int(text, v)) {
-        printf("config.txt: [%s] %s = \"%.40s\" is not a number; %d is used\n", section, key,
-               text, def);
+        printf("config.txt: [%s] %s = \"%.40s\" is not a number; %d is used\n", section, key, text,
+               def);
         return def;
     }
     if (v < lo || v > hi) {
         const int used = outside == INT_MIN ? def : outside;
-        printf("config.txt: [%s] %s = %d is outside %d..%d; %d is used\n", section, key, v, lo,
-               hi, used);
+        printf("config.txt: [%s] %s = %d is outside %d..%d; %d is used\n", section, key, v, lo, hi,
+               used);
         return used;
     }
     return v;
@@ -309,7 +307,4 @@ void read_config()
     custom_driver_name = read_key("tresselin", "custom_driver_name", 2);
 }
 
-bool bars_on()
-{
-    return fullscreen == 1 || status_bar == 1;
-}
+bool bars_on() { return fullscreen == 1 || status_bar == 1; }

@@ -51,10 +51,7 @@ void forget_buttons()
     take_button_ups();
 }
 
-bool press_waiting()
-{
-    return waiting_downs != 0;
-}
+bool press_waiting() { return waiting_downs != 0; }
 
 void age_buttons()
 {

@@ -62,10 +62,10 @@ bool is_mode_depth(int depth)
     return depth == 8 || depth == 15 || depth == 16 || depth == 24 || depth == 32;
 }
 
-bool make(BITMAP *&slot, int w, int h)
+bool make(BITMAP *&slot, int w, int h, bool cleared = true)
 {
     slot = create_bitmap(w, h);
-    if (slot)
+    if (slot && cleared)
         clear_to_color(slot, 0);
     return slot != nullptr;
 }
@@ -196,9 +196,12 @@ bool create_work_bitmaps()
     // for a 600 x 500 window); kept in the heap, the next window reuses them warm.
     mallopt(M_MMAP_THRESHOLD, 4 << 20);
     mallopt(M_TRIM_THRESHOLD, 8 << 20);
+    // The four screen-sized ones are not cleared: the first composition paints the back buffer
+    // and the table whole, and the scratch bitmaps are drawn before they are read. Clearing
+    // them would touch 7.5 MB (1,900 fresh pages) for nothing, a third of the start-up's CPU.
     return make(pointer_sprite, 14, 27) && make(pointer_under, 14, 27) &&
-           make(scratch_a, 800, 600) && make(scratch_b, 800, 600) &&
-           make(back_buffer, 800, 600) && make(table_image, 800, 600) &&
+           make(scratch_a, 800, 600, false) && make(scratch_b, 800, 600, false) &&
+           make(back_buffer, 800, 600, false) && make(table_image, 800, 600, false) &&
            make(card_bitmap, 71, 96) && make(reveal_bitmap, 71, 96) &&
            make(clock_bitmap, 150, 18);
 }

@@ -306,8 +306,8 @@ TEST_F(GameTable, AFailedWriteIsSaidOnceAndTriedAgain)
         void (*unblock)();
     };
     const Case cases[] = {
-        {"a folder where the temporary file goes",
-         [] { mkdir("statistics.fyl.tmp", 0755); }, [] { rmdir("statistics.fyl.tmp"); }},
+        {"a folder where the temporary file goes", [] { mkdir("statistics.fyl.tmp", 0755); },
+         [] { rmdir("statistics.fyl.tmp"); }},
         {"a read-only start folder", [] { chmod(start_dir, 0555); },
          [] { chmod(start_dir, 0755); }},
     };

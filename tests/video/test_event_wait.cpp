@@ -81,11 +81,11 @@ TEST_F(Latches, ClicksBetweenPassesReachTheEdgeFlags)
         {{"DU", "", ""}, "...", "PR.", "the same with the right button"},
         {{"d", "", "u", "", ""}, "PHHR.", ".....", "held over passes: released when let go"},
         {{"d", "DU", "", "u", ""}, "PHHHR", ".PR..", "a right click while the left is held"},
-        {{"", "du", "du", ""},
-         ".PBR",
-         "....",
-         "two clicks, each between passes: two presses; the first one's release shares the "
-         "second one's pass, as it does when the loop polls"},
+        {{"", "du", "du", "", ""},
+         ".PRPR",
+         ".....",
+         "two clicks, each between passes: two presses and two releases, each in a pass of its "
+         "own, so a release never ends the press after it"},
     };
     for (const Case &c : cases) {
         headless_setup(32);
