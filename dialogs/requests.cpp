@@ -44,6 +44,9 @@ void new_random_game()
     regions[0].enabled = 1;
     regions[1].enabled = 1;
     restart_enabled = 1;
+    // ... in this same pass, even if the pointer did not move: until it runs, open_menu names
+    // the Game title and the next press anywhere would open its menu.
+    hover_refresh = 1;
 }
 
 }   // namespace

@@ -3,6 +3,7 @@
 // exact colours, so those are what is checked here.
 #include "game/board.h"
 #include "support/headless.h"
+#include "video/config.h"
 
 #include <allegro.h>
 #include <jpgalleg.h>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
@@ -298,7 +300,8 @@ TEST_F(GameData, TargetPointersSurviveTheirCutsAsOutlinedArrows)
     const int mask = makecol32(255, 0, 255);
     for (const Case &c : cases) {
         BITMAP *src = bmp(data, c.index);
-        BITMAP *b = create_bitmap_ex(32, src->w, src->h);
+        const Bitmap held(32, src->w, src->h);
+        BITMAP *b = held;
         ASSERT_NE(b, nullptr);
         blit(src, b, 0, 0, 0, 0, src->w, src->h);
         for (const Cut &k : c.cuts) {
@@ -317,7 +320,6 @@ TEST_F(GameData, TargetPointersSurviveTheirCutsAsOutlinedArrows)
                 const bool edge = !kept(x - 1, y) || !kept(x + 1, y) || !kept(x, y - 1) || !kept(x, y + 1);
                 EXPECT_EQ(colour(b, x, y), edge ? BLACK : WHITE) << "object " << c.index << " at " << x << "," << y;
             }
-        destroy_bitmap(b);
     }
 }
 
@@ -325,7 +327,8 @@ TEST_F(GameData, TargetPointersSurviveTheirCutsAsOutlinedArrows)
 std::pair<int, int> letter_ink(FONT *f, const std::string &s, size_t k, int x)
 {
     const int at = x + text_length(f, s.substr(0, k).c_str());
-    BITMAP *b = create_bitmap_ex(32, at + 40, text_height(f));
+    const Bitmap held(32, at + 40, text_height(f));
+    BITMAP *b = held;
     clear_to_color(b, 0);
     textout_ex(b, f, s.substr(k, 1).c_str(), at, 0, makecol32(255, 255, 255), -1);
     int left = -1, right = -1;
@@ -335,7 +338,6 @@ std::pair<int, int> letter_ink(FONT *f, const std::string &s, size_t k, int x)
                 if (left < 0) left = cx;
                 right = cx;
             }
-    destroy_bitmap(b);
     return {left, right};
 }
 
@@ -426,7 +428,8 @@ TEST(TableBackgrounds, LoadAndTileWithoutSeams)
     set_color_depth(32);
     for (const char *name : names) {
         const std::string path = std::string(GAME_DIR "/bg/") + name;
-        BITMAP *b = load_jpg(path.c_str(), nullptr);
+        const Bitmap held(load_jpg(path.c_str(), nullptr));
+        BITMAP *b = held;
         ASSERT_NE(b, nullptr) << path;
         EXPECT_GE(b->w, 128);
         EXPECT_GE(b->h, 128);
@@ -446,7 +449,6 @@ TEST(TableBackgrounds, LoadAndTileWithoutSeams)
         }
         EXPECT_LT(seam_x / b->h, 2.0 * inner_x / b->h + 6.0) << name << ": left and right edges do not meet";
         EXPECT_LT(seam_y / b->w, 2.0 * inner_y / b->w + 6.0) << name << ": top and bottom edges do not meet";
-        destroy_bitmap(b);
     }
     set_color_depth(old_depth);
 }
@@ -551,35 +553,73 @@ TEST(DesktopIcons, AreSquareXpmsWithTransparentSurroundings)
     }
 }
 
+// Read through the program's own reader, from a copy in a folder of the test's own, as a
+// first start reads it.
 TEST(ShippedConfig, StartsTheWindowedPictureTableWithThePlayer)
 {
-    std::ifstream in(GAME_DIR "/config.txt");
-    ASSERT_TRUE(in.good());
-    std::map<std::string, std::string> values;
-    std::string line, section;
-    while (std::getline(in, line)) {
-        if (line.empty()) continue;
-        if (line[0] == '[') {
-            section = line.substr(1, line.find(']') - 1);
-            continue;
-        }
-        const size_t eq = line.find('=');
-        if (eq == std::string::npos) continue;
-        auto trim = [](std::string s) {
-            s.erase(0, s.find_first_not_of(" \t"));
-            s.erase(s.find_last_not_of(" \t\r") + 1);
-            return s;
-        };
-        values[section + "." + trim(line.substr(0, eq))] = trim(line.substr(eq + 1));
-    }
-    const std::map<std::string, std::string> expected = {
-        {"tresselin.fullscreen", "1"},        {"tresselin.status_bar", "0"},   {"tresselin.color", "32"},
-        {"tresselin.mplayer", "1"},           {"tresselin.background", "1"},   {"tresselin.bg", "blue_angle_swirl.jpg"},
-        {"tresselin.custom_driver_name", "2"}, {"tresselni.custom_driver", "1"}, {"tresselni.custom_w", "800"},
-        {"tresselni.custom_h", "600"},        {"settings.ms_deal", "1"},       {"settings.alrand_deal", "0"},
-        {"settings.animation", "1"},          {"settings.animation_speed", "20"},
+    headless_library();
+    const std::string dir = make_temp_dir("config");
+    ASSERT_FALSE(dir.empty());
+    std::error_code ec;
+    std::filesystem::copy_file(GAME_DIR "/config.txt", dir + "/config.txt", ec);
+    ASSERT_FALSE(ec) << GAME_DIR "/config.txt";
+    struct Settings {
+        int fullscreen, status_bar, color, mplayer, background, custom_driver_name, custom_driver;
+        int custom_w, custom_h, ms_deal, alrand_deal, animation, animation_speed;
+        std::string bg;
     };
-    for (const auto &[key, value] : expected) EXPECT_EQ(values[key], value) << key;
+    auto now = [] {
+        return Settings{fullscreen, status_bar, color, mplayer, background, custom_driver_name,
+                        custom_driver, custom_w, custom_h, ms_deal, alrand_deal, animation,
+                        animation_speed, bg};
+    };
+    const Settings saved = now();
+    enter_dir(dir);
+    read_config();
+    const Settings got = now();
+
+    // Each key is written in the file, not left to the reader's default.
+    const char *keys[][2] = {
+        {"tresselin", "fullscreen"},  {"tresselin", "status_bar"},   {"tresselin", "color"},
+        {"tresselin", "mplayer"},     {"tresselin", "background"},   {"tresselin", "bg"},
+        {"tresselin", "custom_driver_name"}, {"tresselni", "custom_driver"},
+        {"tresselni", "custom_w"},    {"tresselni", "custom_h"},     {"settings", "ms_deal"},
+        {"settings", "alrand_deal"},  {"settings", "animation"},     {"settings", "animation_speed"},
+    };
+    for (const auto &k : keys)
+        EXPECT_NE(get_config_string(k[0], k[1], nullptr), nullptr) << "[" << k[0] << "] " << k[1];
+    set_config_file("/nonexistent/none.cfg");
+    restore_cwd();
+    std::filesystem::remove_all(dir, ec);
+    fullscreen = saved.fullscreen;
+    status_bar = saved.status_bar;
+    color = saved.color;
+    mplayer = saved.mplayer;
+    background = saved.background;
+    custom_driver_name = saved.custom_driver_name;
+    custom_driver = saved.custom_driver;
+    custom_w = saved.custom_w;
+    custom_h = saved.custom_h;
+    ms_deal = saved.ms_deal;
+    alrand_deal = saved.alrand_deal;
+    animation = saved.animation;
+    animation_speed = saved.animation_speed;
+    snprintf(bg, sizeof bg, "%s", saved.bg.c_str());
+
+    EXPECT_EQ(got.fullscreen, 1);
+    EXPECT_EQ(got.status_bar, 0);
+    EXPECT_EQ(got.color, 32);
+    EXPECT_EQ(got.mplayer, 1);
+    EXPECT_EQ(got.background, 1);
+    EXPECT_EQ(got.bg, "blue_angle_swirl.jpg");
+    EXPECT_EQ(got.custom_driver_name, 2);
+    EXPECT_EQ(got.custom_driver, 1);
+    EXPECT_EQ(got.custom_w, 800);
+    EXPECT_EQ(got.custom_h, 600);
+    EXPECT_EQ(got.ms_deal, 1);
+    EXPECT_EQ(got.alrand_deal, 0);
+    EXPECT_EQ(got.animation, 1);
+    EXPECT_EQ(got.animation_speed, 20);
 }
 
 }  // namespace

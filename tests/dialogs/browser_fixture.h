@@ -154,7 +154,7 @@ inline int row_text_y(int k) { return LIST_ROWS_Y + LIST_ROW_STEP * k + 2; }
 // Row k of a list in dialog_image shows exactly `text` in `ink` on `paper`.
 inline bool row_shows(int list_x, int k, const char *text, int ink, int paper)
 {
-    ui::Bitmap want(LIST_ROW_W + 1, 15);
+    Bitmap want(LIST_ROW_W + 1, 15);
     clear_to_color(want.b, paper);
     textout_ex(want.b, list_font(), text, 2, 1, ink, -1);
     return same_area(dialog_image, list_x, LIST_ROWS_Y + LIST_ROW_STEP * k + 1, want.b, 0, 0,
@@ -178,8 +178,8 @@ protected:
         background_apply_request = 0;
         file_selected = folder_selected = -1;
         file_count = folder_count = 0;
-        // The clock writes its time on the first pass of the loop: screens compared by a test
-        // are taken after it.
+        // A first pass of the loop, as a run has had before anything is clicked: screens
+        // compared by a test are taken after it.
         bt::pass(400, 500, 0);
     }
     void TearDown() override

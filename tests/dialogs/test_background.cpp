@@ -170,7 +170,7 @@ TEST_F(ApplyBackground, PictureFromElsewhereWithAGameInProgress)
     memcpy(saved_board, board, sizeof board);
     const int regions_before = region_count;
     std::vector<Region> saved(regions, regions + region_count);
-    ui::Bitmap cards(back_buffer->w, back_buffer->h);
+    Bitmap cards(back_buffer->w, back_buffer->h);
     blit(back_buffer, cards.b, 0, 0, 0, 0, back_buffer->w, back_buffer->h);
 
     choose_and_apply(pics, "teal.jpg");
@@ -227,7 +227,7 @@ TEST_F(ApplyBackground, BackgroundOffStoresTheNameOnly)
 TEST_F(ApplyBackground, CopyThatFailsChangesNothing)
 {
     touch(std::string(start_dir) + "/bg", "not a folder");
-    const std::unique_ptr<ui::Bitmap> before = ui::clean_screen();
+    const std::unique_ptr<Bitmap> before = ui::clean_screen();
     choose_and_apply(pics, "teal.jpg");
     EXPECT_EQ(browser_open, 0);
     EXPECT_STREQ(get_config_string("tresselin", "bg", ""), "old.jpg");

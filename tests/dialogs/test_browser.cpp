@@ -349,7 +349,7 @@ TEST_F(Browser, SelectBackgroundWithNothingChosenChangesNothing)
     const std::string dir = folder();
     make_jpeg(dir + "/pic.jpg", "32x32", "xc:'#ff0000'");
     set_config_string("tresselin", "bg", "kept.jpg");
-    const std::unique_ptr<ui::Bitmap> before = ui::clean_screen();
+    const std::unique_ptr<Bitmap> before = ui::clean_screen();
     open_pictures(dir);
     click_file_row(0);
     click_file_row(0);   // chosen, then not

@@ -105,6 +105,59 @@ TEST_F(Interface, OpenWindowRegionsAndModalFlags)
     EXPECT_EQ(select_game_state, 0);
 }
 
+// A refused window leaves everything as it was: the open window, the region table, the modal
+// flags and the screen.
+TEST_F(Interface, OpeningIsRefusedOverAWindowOrAFullRegionTable)
+{
+    start_game(START_NUMBERED, 5);
+    struct State {
+        int regions, window, open, keys, hover;
+        BITMAP *image;
+    };
+    auto state = [] {
+        return State{region_count, dialog_window,       window_open,
+                     keys_enabled, table_hover_enabled, dialog_image};
+    };
+    auto same = [](const State &a, const State &b) {
+        return a.regions == b.regions && a.window == b.window && a.open == b.open &&
+               a.keys == b.keys && a.hover == b.hover && a.image == b.image;
+    };
+
+    // A second window while one is open.
+    open_select_game_now();
+    ASSERT_EQ(dialog_window > 0, true);
+    const State first = state();
+    const auto shown = clean_screen();
+    const Region window = regions[dialog_window];
+    EXPECT_FALSE(open_dialog_window(100, 100, 300, 200));
+    EXPECT_TRUE(same(state(), first)) << "a second window changes nothing";
+    EXPECT_EQ(regions[dialog_window].x, window.x);
+    EXPECT_EQ(regions[dialog_window].w, window.w);
+    EXPECT_TRUE(same_screen(*shown, *clean_screen()));
+    EXPECT_TRUE(screen_shows_back_buffer());
+    close_dialog_window();
+    ASSERT_EQ(window_open, 0);
+
+    // A region table with room for one region, not the two a window takes.
+    Region filler = {};
+    filler.kind = REGION_BUTTON;
+    filler.x = filler.y = -100;   // off the screen: no press reaches it
+    while (region_count < MAX_REGIONS - 1)
+        add_region(filler);
+    const State full = state();
+    const auto table = clean_screen();
+    EXPECT_FALSE(open_dialog_window(dialog_x(230), dialog_y(170), 230, 170));
+    EXPECT_TRUE(same(state(), full)) << "a full table changes nothing";
+    EXPECT_EQ(dialog_image, nullptr);
+    EXPECT_TRUE(same_screen(*table, *clean_screen()));
+
+    // With room for two it opens: the refusal above was the table's size.
+    region_count = MAX_REGIONS - 2;
+    EXPECT_TRUE(open_dialog_window(dialog_x(230), dialog_y(170), 230, 170));
+    EXPECT_EQ(region_count, MAX_REGIONS);
+    close_dialog_window();
+}
+
 TEST_F(Interface, ClosingPutsBackExactlyTheTable)
 {
     start_game(START_NUMBERED, 1);

@@ -103,7 +103,7 @@ TEST_F(ListView, TenEntriesInTwentyFourRows)
     open_with_files(10);
     EXPECT_EQ(regions[file_thumb].w, 0) << "no thumb";
     EXPECT_EQ(regions[file_thumb].h, 0);
-    const std::unique_ptr<ui::Bitmap> before = ui::clean_screen();
+    const std::unique_ptr<Bitmap> before = ui::clean_screen();
     click_arrow(FILE_DOWN_ARROW);
     click_arrow(FILE_UP_ARROW);
     EXPECT_EQ(file_top, 0) << "arrows do nothing";
@@ -170,7 +170,7 @@ TEST_F(ListView, ArrowPressedAndReleasedElsewhereLooksRaisedAgain)
     const int up = arrow(FILE_UP_ARROW);
     const Region a = regions[up];
     pass(50, 300, 0);   // the pointer away from the arrow for the pictures
-    ui::Bitmap raised(16, 16);
+    Bitmap raised(16, 16);
     blit(screen, raised.b, a.x, a.y, 0, 0, 16, 16);
     press(a.x + 7, a.y + 7);
     EXPECT_EQ(regions[up].pressed, 1);
@@ -283,7 +283,7 @@ TEST_F(ListView, HighlightsOnAndOff)
     EXPECT_TRUE(row_shows(FILE_ROWS_X, 2, file_list[2].name, col_black, col_white));
 
     // An entry out of view changes its flag only; it shows highlighted once scrolled in.
-    ui::Bitmap rows_before(251, 16 * 24 + 1);
+    Bitmap rows_before(251, 16 * 24 + 1);
     blit(dialog_image, rows_before.b, 304, 77, 0, 0, 251, 16 * 24 + 1);
     set_file_highlight(27, true);
     EXPECT_EQ(file_list[27].selected, 1);

@@ -137,6 +137,34 @@ TEST_F(GameTable, RunOfEightOffTheCapacityOfEightNotNine)
     EXPECT_EQ(consistency_problem(), "");
 }
 
+// One free cell and two empty cascades carry eight cards. A player who presses JD for the run
+// of nine from 2C up to TC anyway gets no move: no card leaves its place, and board, cells,
+// regions and hover list still agree.
+TEST_F(GameTable, ARunBeyondCapacityIsRefusedAndNothingMoves)
+{
+    build({{{"KS 9C 8D 7S 6H 5C 4D 3S 2H", "TH", "", "", "JD", "KH TC 9D 8S 7H 6C 5D 4S 3H 2C",
+             "QC", "QD"}},
+           {{"", "5H", "6D", "7D"}},
+           {}});
+    std::vector<std::string> columns;
+    for (int c = 1; c <= 8; c++)
+        columns.push_back(column_text(c));
+    start_recording();
+    click_card(code_of("2C"));
+    ASSERT_EQ(selection_active, 1);
+    ASSERT_EQ(move_capacity, 8);
+    point_at_column(5);
+    EXPECT_EQ(pending_move, 0) << "no target pointer over JD";
+    click(mouse_pos_x, mouse_pos_y);
+    EXPECT_EQ(joined(move_log()), "") << "no single move was made";
+    for (int c = 1; c <= 8; c++)
+        EXPECT_EQ(column_text(c), columns[c - 1]) << "cascade " << c;
+    EXPECT_EQ(cells[0].code, CARD_NONE);
+    EXPECT_EQ(name_of(cells[1].code), "5H");
+    EXPECT_EQ(cards_left, 26) << "no card went home: 23 on the cascades, 3 in cells";
+    EXPECT_EQ(consistency_problem(), "");
+}
+
 TEST_F(GameTable, FourCardsThroughOneCellAndOneCascade)   // nine single moves
 {
     build({{{"KH 7C 6D 5S 4H", "8H", "", "QS", "QH", "JS", "JH", "TS"}},

@@ -2,9 +2,11 @@
 // back through the program's own press and hover passes as mouse positions and button edges.
 // The automatic play sends safe cards home on its own, so the solver's moves of cards that are
 // already home are skipped. A single card the solver puts onto an empty cascade goes there
-// through a free cell when the engine would otherwise carry part of the run above it along;
-// should the engine still end up elsewhere than the solver expects, the solver is asked again
-// from the engine's position. Each game must end won, with the win in statistics.fyl.
+// through a free cell when the engine would otherwise carry part of the run above it along.
+// When no free cell is there for that, the engine still carries the run: the one known way it
+// parts from the solver, after which the solver is asked again from the engine's position. Any
+// other parting is counted and fails the test. Each game must end won, with the win in
+// statistics.fyl.
 #include "table_fixture.h"
 
 #include <cstdio>
@@ -131,8 +133,10 @@ template <class Point> bool press_move(int code, Point point, std::string &why)
 }
 
 // Plays one solver move on the model and, unless the card is home already, on the engine.
-Step play(Model &m, const std::string &move, std::string &why)
+// onto_empty tells whether the solver put the card onto an empty cascade.
+Step play(Model &m, const std::string &move, std::string &why, bool &onto_empty)
 {
+    onto_empty = false;
     const char from = move[0], to = move[1];
     int code;
     if (from >= '1' && from <= '8') {
@@ -152,6 +156,7 @@ Step play(Model &m, const std::string &move, std::string &why)
         column = to - '0';
         std::vector<int> &col = m.cascades[column - 1];
         onto = col.empty() ? CARD_EMPTY_CASCADE : col.back();
+        onto_empty = col.empty();
         col.push_back(code);
     } else if (to >= 'a' && to <= 'd') {
         if (m.free_cells[to - 'a'] != CARD_NONE)
@@ -219,12 +224,13 @@ TEST_F(GameTable, SolvedMsDealsPlayedThroughThePressAndHoverPasses)
 {
     if (!fc_solve_available())
         GTEST_SKIP() << "fc-solve (Debian package freecell-solver-bin) is not installed";
+    std::vector<std::string> unexpected;   // partings other than the known one
     for (int deal : {1, 3, 7, 13, 24}) {
         load_stats();
         game_stats = {1, 0, 0, 0, 0, 0, RESULT_NONE};
         write_stats();
         start_game(START_NUMBERED, deal);
-        int rounds = 0, played = 0;
+        int rounds = 0, played = 0, partings = 0;
         std::string why;
         while (cards_left > 0 && rounds < 40 && why.empty()) {
             rounds++;
@@ -235,7 +241,8 @@ TEST_F(GameTable, SolvedMsDealsPlayedThroughThePressAndHoverPasses)
                 break;
             }
             for (const std::string &move : moves) {
-                const Step s = play(model, move, why);
+                bool onto_empty = false;
+                const Step s = play(model, move, why, onto_empty);
                 if (s == Step::refused)
                     break;
                 if (s == Step::done) {
@@ -246,8 +253,15 @@ TEST_F(GameTable, SolvedMsDealsPlayedThroughThePressAndHoverPasses)
                         break;
                     }
                 }
-                if (s == Step::diverged || !engine_matches(model))
+                if (s == Step::diverged || !engine_matches(model)) {
+                    partings++;
+                    if (s == Step::diverged || !onto_empty)
+                        unexpected.push_back("MS " + std::to_string(deal) + " at " + move +
+                                             (s == Step::diverged
+                                                  ? ": the engine's table cannot play it"
+                                                  : ": the engine moved otherwise"));
                     break;   // ask the solver again from where the engine is
+                }
                 if (cards_left == 0)
                     break;
             }
@@ -260,8 +274,17 @@ TEST_F(GameTable, SolvedMsDealsPlayedThroughThePressAndHoverPasses)
         EXPECT_EQ(game_stats.finished, 1) << "MS " << deal;
         EXPECT_EQ(game_stats.last_result, 1) << "MS " << deal;
         EXPECT_EQ(saved.wins, 1);
-        if (cards_left == 0)
-            printf("MS %d won: %d moves played by mouse, solver asked %d time(s)\n", deal, played,
-                   rounds);
+        if (cards_left == 0) {
+            EXPECT_EQ(partings, rounds - 1) << "MS " << deal << ": the solver is asked again "
+                                            << "only after a parting";
+            printf("MS %d won: %d moves played by mouse, solver asked %d time(s), %d parting(s) "
+                   "onto an empty cascade\n",
+                   deal, played, rounds, partings);
+        }
     }
+    std::string list;
+    for (const std::string &u : unexpected)
+        list += "\n  " + u;
+    EXPECT_TRUE(unexpected.empty()) << "the engine parted from the solver other than by carrying "
+                                    << "a run onto an empty cascade:" << list;
 }

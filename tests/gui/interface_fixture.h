@@ -1,6 +1,6 @@
 // tests/gui/interface_fixture.h -- a headless program for the menus, keys, release dispatch and
-// dialogs: a temporary start folder, the table composed, and passes that run the interface's
-// handlers in the main loop's order, driven like a player's mouse and keyboard.
+// dialogs: a temporary start folder, the table composed, the clock stopped at a fixed minute,
+// and real passes of the main loop driven like a player's mouse and keyboard.
 #pragma once
 
 #include "app/main_loop.h"
@@ -14,6 +14,8 @@
 #include "gui/modal.h"
 #include "gui/regions.h"
 #include "player/player.h"
+#include "player/state.h"
+#include "player/window.h"
 #include "support/headless.h"
 #include "table/board_view.h"
 #include "table/hover.h"
@@ -67,6 +69,15 @@ inline void reset_interface_state()
     player_open_request = player_window_open = 0;
 }
 
+// The status bar's clock reads a fixed minute, so screens compared across passes never differ
+// by the time; the real source comes back in finish().
+inline time_t fixed_clock() { return 1110629220; }   // a moment in March 2005
+inline time_t (*&saved_clock())()
+{
+    static time_t (*saved)() = nullptr;
+    return saved;
+}
+
 inline void prepare(const Layout &l = Layout())
 {
     headless_setup(l.depth);
@@ -84,15 +95,36 @@ inline void prepare(const Layout &l = Layout())
     enter_dir(dir);
     game_stats = {1, 0, 0, 0, 0, 0, RESULT_NONE};
     session_won = session_lost = 0;
+    // SONGBAY as a fresh run has it: nothing read yet, no window made, and its skin in the
+    // start folder when the player is enabled, so a request for the window opens it.
+    player_release_window();
+    reset_player_state();
+    if (l.mplayer) {
+        std::filesystem::create_directories(dir + "/mplayer");
+        std::error_code ec;
+        std::filesystem::copy_file(GAME_DIR "/mplayer/mpdata.dat", dir + "/mplayer/mpdata.dat", ec);
+        if (ec)
+            ADD_FAILURE() << "no skin in " GAME_DIR "/mplayer";
+    }
     setup_menu_model();
+    if (!saved_clock())
+        saved_clock() = clock_now;
+    clock_now = fixed_clock;
+    last_minute = 200;
     compose_screen(0);
     set_mouse(400, 500);
     update_pointer();
+    // The clock shows its minute before the first pass, as it would after the loop's first
+    // pass: screens a test takes now are what later passes keep.
+    if (bars_on())
+        update_clock();
 }
 
 inline void finish()
 {
     reset_interface_state();
+    if (saved_clock())
+        clock_now = saved_clock();
     restore_cwd();
     std::error_code ec;
     if (start_dir[0] && strstr(start_dir, "tresselin-ui-"))
@@ -100,32 +132,11 @@ inline void finish()
     start_dir[0] = '\0';
 }
 
-// One pass of the main loop with the interface's parts where the loop runs them: the press
-// (dialogs, close box, menus, then the board), the dialog drag, the release, the dialog
-// manager, the menu hover and the key.
+// One pass of the main loop with the mouse at (x, y) and the buttons as given.
 inline void pass(int x, int y, int buttons)
 {
     set_mouse(x, y, buttons);
-    sample_buttons();
-    periodic_update();
-    if (left_pressed && !interface_left_press())
-        board_press();
-    if (left_held && dialog_window > 0 && dialog_window_pressed())
-        drag_open_dialog();
-    if (left_released) {
-        release_dispatch();
-        serve_game_request();
-    }
-    if (quit_requested != 1) {
-        if (dialog_pending == 1)
-            run_dialog_requests();
-        if (mouse_dx != 0 || mouse_dy != 0 || hover_refresh == 1) {
-            hover_refresh = 0;
-            menu_hover();
-        }
-        handle_key();
-    }
-    age_buttons();
+    main_loop_pass();
 }
 
 inline void move_to(int x, int y) { pass(x, y, 0); }
@@ -147,18 +158,6 @@ inline void release_at(int x, int y)
     pass(x, y, 0);
 }
 
-// Only the press handlers' part of a pass, so what a press raised can be read before the
-// dialog manager serves it. Returns what interface_left_press said about the board.
-inline bool press_interface(int x, int y)
-{
-    set_mouse(x, y, 1);
-    sample_buttons();
-    periodic_update();
-    const bool taken = left_pressed && interface_left_press();
-    age_buttons();
-    return taken;
-}
-
 // A key read by the key handler alone (no other part of a pass runs).
 inline void keys_once(int code)
 {
@@ -171,14 +170,6 @@ inline void key(int code)
     simulate_keypress(code);
     pass(mouse_x, mouse_y, 0);
 }
-
-struct Bitmap {
-    BITMAP *b;
-    Bitmap(int w, int h) : b(create_bitmap(w, h)) {}
-    ~Bitmap() { destroy_bitmap(b); }
-    Bitmap(const Bitmap &) = delete;
-    Bitmap &operator=(const Bitmap &) = delete;
-};
 
 // The composed screen as it is without the pointer.
 inline std::unique_ptr<Bitmap> clean_screen()

@@ -100,44 +100,164 @@ TEST_F(Interface, ReleaseWithNothingPressedChangesNothing)
     EXPECT_TRUE(same_screen(*before, *clean_screen()));
 }
 
-TEST_F(Interface, NewGameWithoutAGameDealsAtOnce)
+// The board a deal of game_number lays out, checked after the board was read.
+void expect_deal_of_game_number(const std::vector<int> &dealt, const char *why)
 {
-    srand(11);
-    const int expected = rand() % 32000;
-    srand(11);
-    menu_request[MENU_GAME][REQ_NEW_GAME] = 1;
-    dialog_pending = 1;
-    run_dialog_requests();
-    EXPECT_EQ(dialog_window, -1) << "nothing to ask";
-    EXPECT_EQ(cards_left, 52);
-    EXPECT_EQ(game_number, expected);
-    deal_ms(expected);
-    const std::vector<int> dealt = board_now();
-    start_game(START_NUMBERED, expected);
-    EXPECT_EQ(board_now(), dealt);
-    EXPECT_EQ(restart_enabled, 1);
-    EXPECT_EQ(open_menu, 0) << "so the hover pass repaints the titles";
-    EXPECT_EQ(dialog_pending, 0);
-    EXPECT_EQ(requests_raised(), 0);
+    EXPECT_GE(game_number, 0) << why;
+    EXPECT_LT(game_number, 32000) << why << ": New Game picks 0-31999";
+    deal_ms(game_number);
+    EXPECT_EQ(board_now(), dealt) << why << ": the board is deal " << game_number;
 }
 
-TEST_F(Interface, NewGameWithAGameAsksAndNoKeepsIt)
+// Each command path of the dialog manager once, from its request through the answer a player
+// gives, with what it leaves: the dialog it asked with, whether the loop ends, the losses
+// recorded and the deal on the table.
+TEST(Dispatcher, RequestGameAndAnswerGiveDialogQuitLossesAndDeal)
 {
-    start_game(START_NUMBERED, 100);
-    const std::vector<int> dealt = board_now();
-    keys_once(K_F2);
+    enum Setup { NO_GAME, GAME_9, DEALT_BY_NEW_GAME, OVER_AFTER_NEW_GAME };
+    enum Answer { NONE, YES, NO, OK_617, OK_EMPTY, CANCEL };
+    enum Deal { NO_DEAL, SAME_DEAL, RANDOM_DEAL, DEAL_617, SAME_NUMBER_AFRESH };
+    struct Case {
+        Setup setup;
+        int request;
+        Answer answer;
+        int dialog, quits, losses;
+        Deal deal;
+        int restart;   // the Restart item afterwards
+        const char *why;
+    };
+    const Case cases[] = {
+        {NO_GAME, REQ_NEW_GAME, NONE, DIALOG_NONE, 0, 0, RANDOM_DEAL, 1,
+         "New Game with nothing on the table deals at once and enables Restart"},
+        {GAME_9, REQ_NEW_GAME, NO, DIALOG_CONFIRM, 0, 0, SAME_DEAL, 0,
+         "New Game asks; NO keeps it"},
+        {GAME_9, REQ_NEW_GAME, YES, DIALOG_CONFIRM, 0, 1, RANDOM_DEAL, 0,
+         "YES: a loss and a new deal; only New Game with no game in progress enables Restart"},
+        {NO_GAME, REQ_SELECT_GAME, CANCEL, DIALOG_SELECT_GAME, 0, 0, NO_DEAL, 0,
+         "Select Game opens at once; Cancel deals nothing"},
+        {NO_GAME, REQ_SELECT_GAME, OK_617, DIALOG_SELECT_GAME, 0, 0, DEAL_617, 0,
+         "Ok deals the typed number"},
+        {NO_GAME, REQ_SELECT_GAME, OK_EMPTY, DIALOG_SELECT_GAME, 0, 0, NO_DEAL, 0,
+         "Ok with an empty field changes no game"},
+        {GAME_9, REQ_EXIT, NO, DIALOG_CONFIRM, 0, 0, SAME_DEAL, 0, "Exit asks; NO keeps the game"},
+        {GAME_9, REQ_EXIT, YES, DIALOG_CONFIRM, 1, 1, SAME_DEAL, 0,
+         "YES records the loss and quits"},
+        {NO_GAME, REQ_EXIT, NONE, DIALOG_NONE, 1, 0, NO_DEAL, 0, "nothing to lose: quits at once"},
+        {DEALT_BY_NEW_GAME, REQ_RESTART, YES, DIALOG_CONFIRM, 0, 1, SAME_NUMBER_AFRESH, 1,
+         "Restart asks; YES deals the same number again, fresh"},
+        {DEALT_BY_NEW_GAME, REQ_RESTART, NO, DIALOG_CONFIRM, 0, 0, SAME_DEAL, 1,
+         "Restart asks; NO keeps the game as it is played"},
+        {OVER_AFTER_NEW_GAME, REQ_RESTART, NONE, DIALOG_NONE, 0, 0, SAME_NUMBER_AFRESH, 1,
+         "the game over: Restart deals again without asking"},
+    };
+    for (const Case &c : cases) {
+        prepare();
+        if (c.setup == GAME_9) {
+            start_game(START_NUMBERED, 9);
+        } else if (c.setup != NO_GAME) {
+            menu_request[MENU_GAME][REQ_NEW_GAME] = 1;
+            dialog_pending = 1;
+            move_to(400, 500);
+            ASSERT_EQ(restart_enabled, 1) << c.why;
+        }
+        const int number = game_number;
+        const std::vector<int> first = board_now();
+        if (cards_left > 0) {   // some play: a card selected that does not go home at once
+            int column = 1;
+            while (column < 8 && rank_of(bottom_card(column)) < 3)
+                column++;
+            const int card = card_region(bottom_card(column));
+            move_to(mid_x(card), mid_y(card));   // the pointer gets there, as a hand moves it
+            click(mid_x(card), mid_y(card));
+            ASSERT_EQ(selection_active, 1) << c.why;
+        }
+        if (c.setup == OVER_AFTER_NEW_GAME)
+            cards_left = 0;
+
+        menu_request[MENU_GAME][c.request] = 1;
+        dialog_pending = 1;
+        move_to(400, 501);
+        EXPECT_EQ(dialog_window > 0 ? dialog_kind : DIALOG_NONE, c.dialog) << c.why;
+        if (c.dialog == DIALOG_CONFIRM) {
+            EXPECT_EQ(window_open, 1) << c.why;
+            EXPECT_EQ(keys_enabled, 0) << c.why;
+            EXPECT_EQ(table_hover_enabled, 0) << c.why;
+            EXPECT_TRUE(shows_text(screen, 240 + 20, 245 + 40, CONFIRM_TEXT, 0)) << c.why;
+            EXPECT_EQ(confirm_for_exit, c.request == REQ_EXIT ? 1 : 0) << c.why;
+            EXPECT_EQ(confirm_for_restart, c.request == REQ_RESTART ? 1 : 0) << c.why;
+        }
+        if (c.answer == OK_617)
+            for (int code : {0x0436, 0x0331, 0x0937})   // 6, 1, 7 (scan codes do not matter)
+                keys_once(code);
+        if (c.answer != NONE)
+            click_control(c.answer == YES || c.answer == OK_617 || c.answer == OK_EMPTY ? 2 : 3);
+
+        const std::vector<int> dealt = board_now();   // before anything else deals
+        EXPECT_EQ(dialog_window, -1) << c.why;
+        EXPECT_EQ(window_open, 0) << c.why;
+        EXPECT_EQ(quit_requested, c.quits) << c.why;
+        EXPECT_EQ(game_stats.losses, c.losses) << c.why;
+        if (c.quits == 1) {
+            EXPECT_EQ(game_stats.finished, 1) << c.why << ": no counted game is left pending";
+        }
+        EXPECT_EQ(session_lost, c.losses) << c.why;
+        EXPECT_EQ(restart_enabled, c.restart) << c.why;
+        EXPECT_EQ(confirm_for_exit, 0) << c.why << ": the reason is consumed by the answer";
+        EXPECT_EQ(confirm_for_restart, 0) << c.why;
+        EXPECT_EQ(requests_raised(), 0) << c.why;
+        EXPECT_EQ(dialog_pending, 0) << c.why;
+        switch (c.deal) {
+        case NO_DEAL:
+            EXPECT_EQ(cards_left, 0) << c.why;
+            EXPECT_EQ(select_game_state, 1) << c.why << ": no game in progress";
+            break;
+        case SAME_DEAL:
+            EXPECT_EQ(game_number, number) << c.why;
+            EXPECT_EQ(cards_left, 52) << c.why;
+            EXPECT_EQ(selection_active, 1) << c.why << ": the game as it was played";
+            if (c.quits == 0) {
+                EXPECT_EQ(select_game_state, 0) << c.why << ": a game is in progress";
+            }
+            break;
+        case RANDOM_DEAL:
+            EXPECT_EQ(cards_left, 52) << c.why;
+            expect_deal_of_game_number(dealt, c.why);
+            break;
+        case DEAL_617:
+            EXPECT_EQ(game_number, 617) << c.why;
+            EXPECT_EQ(cards_left, 52) << c.why;
+            EXPECT_EQ(select_game_state, 0) << c.why;
+            expect_deal_of_game_number(dealt, c.why);
+            break;
+        case SAME_NUMBER_AFRESH:
+            EXPECT_EQ(game_number, number) << c.why;
+            EXPECT_EQ(cards_left, 52) << c.why;
+            EXPECT_EQ(dealt, first) << c.why;
+            EXPECT_EQ(selection_active, 0) << c.why << ": a fresh deal";
+            break;
+        }
+        finish();
+    }
+}
+
+// A deal by New Game leaves the titles to the hover pass; a click on a card with the pointer
+// not moved since must still take the card, not open the Game menu.
+TEST_F(Interface, AClickRightAfterANewDealTakesTheCardNotTheMenu)
+{
+    menu_request[MENU_GAME][REQ_NEW_GAME] = 1;
+    dialog_pending = 1;
     move_to(400, 500);
-    ASSERT_EQ(dialog_kind, DIALOG_CONFIRM);
-    EXPECT_EQ(window_open, 1);
-    EXPECT_EQ(keys_enabled, 0);
-    EXPECT_EQ(table_hover_enabled, 0);
-    EXPECT_TRUE(shows_text(screen, 240 + 20, 245 + 40, CONFIRM_TEXT, 0));
-    click_control(3);   // NO
-    EXPECT_EQ(dialog_window, -1);
-    EXPECT_EQ(board_now(), dealt);
-    EXPECT_EQ(cards_left, 52);
-    EXPECT_EQ(game_stats.losses, 0);
-    EXPECT_EQ(select_game_state, 0) << "a game is in progress";
+    const int card = card_region(bottom_card(1));
+    const int x = mid_x(card), y = mid_y(card);
+    move_to(x, y);
+    cards_left = 0;   // that game is over; the next New Game deals at once
+    menu_request[MENU_GAME][REQ_NEW_GAME] = 1;
+    dialog_pending = 1;
+    pass(x, y, 0);    // the deal, the pointer where it was
+    ASSERT_EQ(cards_left, 52);
+    click(x, y);
+    EXPECT_EQ(menu_open, 0) << "no menu opened by a press on the table";
+    EXPECT_EQ(selection_active, 1) << "the card under the pointer is taken";
 }
 
 TEST_F(Interface, SelectGameWithAGameAsksFirstThenOpensKeepingTheOldDeal)
@@ -184,118 +304,24 @@ TEST_F(Interface, SelectGameWithoutAGameOpensAtOnceAgainAndAgain)
 TEST_F(Interface, ExitWithAGameNoKeepsItAndALaterNewGameDoesNotQuit)
 {
     start_game(START_NUMBERED, 9);
-    const std::vector<int> dealt = board_now();
     menu_request[MENU_GAME][REQ_EXIT] = 1;
     dialog_pending = 1;
     move_to(400, 500);
     ASSERT_EQ(dialog_kind, DIALOG_CONFIRM);
     EXPECT_EQ(confirm_for_exit, 1);
     click_control(3);   // NO
-    EXPECT_EQ(confirm_for_exit, 0);
-    EXPECT_EQ(quit_requested, 0);
-    EXPECT_EQ(board_now(), dealt);
 
     menu_request[MENU_GAME][REQ_NEW_GAME] = 1;
     dialog_pending = 1;
     move_to(400, 501);
     ASSERT_EQ(dialog_kind, DIALOG_CONFIRM);
-    srand(5);
-    const int expected = rand() % 32000;
-    srand(5);
     click_control(2);   // YES
+    const std::vector<int> dealt = board_now();
     EXPECT_EQ(quit_requested, 0) << "the old Exit reason was consumed by NO";
-    EXPECT_EQ(game_number, expected);
     EXPECT_EQ(cards_left, 52);
     EXPECT_EQ(game_stats.losses, 1);
     EXPECT_EQ(dialog_window, -1);
-    EXPECT_EQ(restart_enabled, 0) << "only a New Game with no game in progress enables it";
-}
-
-TEST_F(Interface, ExitWithAGameYesRecordsTheLossAndQuits)
-{
-    start_game(START_NUMBERED, 9);
-    menu_request[MENU_GAME][REQ_EXIT] = 1;
-    dialog_pending = 1;
-    move_to(400, 500);
-    click_control(2);   // YES
-    EXPECT_EQ(quit_requested, 1);
-    EXPECT_EQ(game_stats.losses, 1);
-    EXPECT_EQ(game_stats.finished, 1);
-}
-
-TEST_F(Interface, ExitWithoutAGameQuitsAtOnce)
-{
-    menu_request[MENU_GAME][REQ_EXIT] = 1;
-    dialog_pending = 1;
-    run_dialog_requests();
-    EXPECT_EQ(quit_requested, 1);
-    EXPECT_EQ(dialog_window, -1);
-}
-
-TEST_F(Interface, RestartDealsTheSameNumberAgain)
-{
-    // New Game with nothing on the table enables Restart.
-    menu_request[MENU_GAME][REQ_NEW_GAME] = 1;
-    dialog_pending = 1;
-    run_dialog_requests();
-    ASSERT_EQ(restart_enabled, 1);
-    const int number = game_number;
-    const std::vector<int> dealt = board_now();
-    const int card = card_region(board[1][6]);
-    click(mid_x(card), mid_y(card));   // some play: a card selected
-
-    keys_once(0x0700);   // Alt+G
-    keys_once(0x1272);   // r
-    move_to(400, 500);
-    ASSERT_EQ(dialog_kind, DIALOG_CONFIRM);
-    EXPECT_EQ(confirm_for_restart, 1);
-    click_control(2);   // YES
-    EXPECT_EQ(game_number, number);
-    EXPECT_EQ(board_now(), dealt);
-    EXPECT_EQ(confirm_for_restart, 0);
-    EXPECT_EQ(game_stats.losses, 1);
-    EXPECT_EQ(selection_active, 0) << "a fresh deal";
-
-    // With the game over (nothing in progress) Restart deals again without asking.
-    cards_left = 0;
-    menu_request[MENU_GAME][REQ_RESTART] = 1;
-    dialog_pending = 1;
-    run_dialog_requests();
-    EXPECT_EQ(dialog_window, -1);
-    EXPECT_EQ(cards_left, 52);
-    EXPECT_EQ(game_number, number);
-    EXPECT_EQ(game_stats.losses, 1);
-}
-
-TEST_F(Interface, SelectGameOkDealsTheTypedNumber)
-{
-    menu_request[MENU_GAME][REQ_SELECT_GAME] = 1;
-    dialog_pending = 1;
-    move_to(400, 500);
-    ASSERT_EQ(dialog_kind, DIALOG_SELECT_GAME);
-    for (int code : {0x0436, 0x0331, 0x0937})   // 6, 1, 7 (scan codes do not matter)
-        keys_once(code);
-    EXPECT_EQ(typed_number, 617);
-    click_control(2);   // Ok
-    EXPECT_EQ(dialog_window, -1);
-    EXPECT_EQ(game_number, 617);
-    EXPECT_EQ(cards_left, 52);
-    EXPECT_EQ(select_game_state, 0);
-    deal_ms(617);
-    const std::vector<int> dealt = board_now();
-    start_game(START_NUMBERED, 617);
-    EXPECT_EQ(board_now(), dealt);
-}
-
-TEST_F(Interface, SelectGameOkWithAnEmptyFieldChangesNoGame)
-{
-    menu_request[MENU_GAME][REQ_SELECT_GAME] = 1;
-    dialog_pending = 1;
-    move_to(400, 500);
-    click_control(2);   // Ok
-    EXPECT_EQ(dialog_window, -1);
-    EXPECT_EQ(cards_left, 0);
-    EXPECT_EQ(select_game_state, 1);
+    expect_deal_of_game_number(dealt, "New Game after Exit's NO");
 }
 
 TEST_F(Interface, AHoverLookLeftUnderADialogOpensNoMenu)

@@ -246,11 +246,10 @@ TEST_F(Frame, UnknownStylesDrawNothing)
     for (int style : {6, 8, 20, 99, 102, 500, 506}) {
         draw_frame(back_buffer, 10, 10, 30, 25, 1);   // a face with a bevel to keep
         draw_frame(back_buffer, 10, 10, 30, 25, 2);
-        BITMAP *before = create_bitmap(800, 600);
+        Bitmap before(800, 600);
         blit(back_buffer, before, 0, 0, 0, 0, 800, 600);
         draw_frame(back_buffer, 10, 10, 30, 25, style);
         EXPECT_TRUE(same_area(before, 0, 0, back_buffer, 0, 0, 60, 60)) << "style " << style;
-        destroy_bitmap(before);
     }
 }
 
@@ -262,7 +261,7 @@ TEST_F(Frame, PressedStylesGiveTheFaceBackWhenReleased)
         clear_to_color(back_buffer, paper);
         draw_frame(back_buffer, 100, 100, 170, 125, 1);
         rectfill(back_buffer, 120, 108, 140, 115, mark);
-        BITMAP *up = create_bitmap(800, 600);
+        Bitmap up(800, 600);
         blit(back_buffer, up, 0, 0, 0, 0, 800, 600);
         draw_frame(back_buffer, 100, 100, 170, 125, pr[0]);
         EXPECT_FALSE(same_area(up, 100, 100, back_buffer, 100, 100, 71, 26)) << pr[0];
@@ -271,7 +270,6 @@ TEST_F(Frame, PressedStylesGiveTheFaceBackWhenReleased)
         draw_frame(back_buffer, 100, 100, 170, 125, pr[1]);
         EXPECT_TRUE(same_area(up, 90, 90, back_buffer, 90, 90, 100, 50))
             << pr[0] << " then " << pr[1];
-        destroy_bitmap(up);
     }
 }
 
@@ -288,7 +286,7 @@ TEST_F(Frame, ModeZeroKeepsThePointerOnTop)
 {
     // Reference: the panel drawn with the pointer far away.
     draw_frame(back_buffer, 100, 100, 200, 160, 1);
-    BITMAP *ref = create_bitmap(800, 600);
+    Bitmap ref(800, 600);
     blit(back_buffer, ref, 0, 0, 0, 0, 800, 600);
 
     clear_to_color(back_buffer, paper);
@@ -296,21 +294,19 @@ TEST_F(Frame, ModeZeroKeepsThePointerOnTop)
     draw_frame(back_buffer, 100, 100, 200, 160, 1);
 
     // The pointer is drawn over the new face...
-    BITMAP *with_pointer = create_bitmap(800, 600);
+    Bitmap with_pointer(800, 600);
     blit(ref, with_pointer, 0, 0, 0, 0, 800, 600);
     masked_blit(pointer_sprite, with_pointer, 0, 0, 150, 150, pointer_w, pointer_h);
     EXPECT_TRUE(same_area(with_pointer, 90, 90, back_buffer, 90, 90, 130, 90));
     // ...and taking it away leaves the panel with no trace of it.
     blit(pointer_under, back_buffer, 0, 0, 150, 150, pointer_w, pointer_h);
     EXPECT_TRUE(same_area(ref, 90, 90, back_buffer, 90, 90, 130, 90));
-    destroy_bitmap(with_pointer);
-    destroy_bitmap(ref);
 }
 
 TEST_F(Frame, Mode601DrawsAsStyleOneWithoutThePointer)
 {
     draw_frame(back_buffer, 100, 100, 200, 160, 1);
-    BITMAP *ref = create_bitmap(800, 600);
+    Bitmap ref(800, 600);
     blit(back_buffer, ref, 0, 0, 0, 0, 800, 600);
 
     clear_to_color(back_buffer, paper);
@@ -323,7 +319,6 @@ TEST_F(Frame, Mode601DrawsAsStyleOneWithoutThePointer)
     for (int y = 0; y < pointer_h; y++)
         for (int x = 0; x < pointer_w; x++)
             ASSERT_EQ(getpixel(pointer_under, x, y), mark) << "pointer_under untouched";
-    destroy_bitmap(ref);
 }
 
 TEST_F(Frame, Mode501DrawsOnlyIntoScratch)
@@ -344,11 +339,10 @@ TEST_F(Frame, Codes500And600)
     // 500 is mode 0 with no style: grabbed and put back, pointer and all, nothing changes.
     draw_frame(back_buffer, 100, 100, 170, 140, 1);
     draw_pointer_at(120, 110);
-    BITMAP *before = create_bitmap(800, 600);
+    Bitmap before(800, 600);
     blit(back_buffer, before, 0, 0, 0, 0, 800, 600);
     draw_frame(back_buffer, 100, 100, 170, 140, 500);
     EXPECT_TRUE(same_area(before, 0, 0, back_buffer, 0, 0, 300, 300));
-    destroy_bitmap(before);
 
     // 600 is not above 600: mode 1, base 100, a sunken cell outline in scratch_a only.
     clear_to_color(scratch_a, paper);

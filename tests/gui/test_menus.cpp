@@ -3,6 +3,8 @@
 // menus by passing over another title, and what a press chooses or leaves alone.
 #include "interface_fixture.h"
 
+#include "table/moves.h"
+
 #include <vector>
 
 using namespace ui;
@@ -277,15 +279,78 @@ TEST(MenuPress, WhatAPressChoosesOrLeavesAlone)
             move_to(x, y);
             break;
         }
-        const bool taken = press_interface(x, y);
+        const std::vector<int> dealt(&board[0][0], &board[0][0] + sizeof board / sizeof(int));
+        pass(x, y, 1);
         EXPECT_EQ(menu_open == 1, c.stays_open) << c.why;
-        EXPECT_EQ(menu_request[MENU_GAME][REQ_NEW_GAME] == 1, c.request) << c.why;
-        EXPECT_EQ(dialog_pending == 1, c.request) << c.why;
-        EXPECT_EQ(requests_raised(), c.request ? 1 : 0) << c.why;
-        EXPECT_EQ(taken, c.stays_open) << c.why << ": the board rests while a menu is open";
-        EXPECT_EQ(regions[card].pressed, 0) << c.why << ": no card was selected";
+        // New Game over a game in progress asks first: the loop serves the request in the
+        // pass of the press.
+        EXPECT_EQ(dialog_kind == DIALOG_CONFIRM, c.request) << c.why;
+        EXPECT_EQ(requests_raised(), 0) << c.why << ": nothing is left waiting";
+        EXPECT_EQ(dialog_pending, 0) << c.why;
+        EXPECT_EQ(regions[card].pressed, 0) << c.why << ": the board rests while a menu is open";
+        EXPECT_EQ(selection_active, 0) << c.why << ": no card was selected";
+        EXPECT_EQ(std::vector<int>(&board[0][0], &board[0][0] + sizeof board / sizeof(int)), dealt)
+            << c.why;
         finish();
     }
+}
+
+// What the menu bar offers, as it shows: the Extra's title and its items follow the picture
+// background's usability and the player; the Help panel holds its four items.
+TEST(MenuPanels, TitlesAndItemsFollowPictureAndPlayer)
+{
+    struct Case {
+        int depth, background, mplayer;
+        std::vector<const char *> extras;   // the Extra's items top down; none: no such menu
+        const char *why;
+    };
+    const Case cases[] = {
+        {32, 1, 1, {"Change Background", "SONGBAY"}, "both"},
+        {32, 1, 0, {"Change Background"}, "picture only"},
+        {32, 0, 1, {"SONGBAY"}, "player only: SONGBAY at the top"},
+        {8, 1, 1, {"SONGBAY"}, "8 bits: no picture background"},
+        {8, 1, 0, {}, "8 bits without the player: no menu"},
+        {32, 0, 0, {}, "felt without the player: no menu"},
+    };
+    for (const Case &c : cases) {
+        Layout l;
+        l.depth = c.depth;
+        l.background = c.background;
+        l.mplayer = c.mplayer;
+        prepare(l);
+        const bool exists = !c.extras.empty();
+        EXPECT_TRUE(shows_text(screen, 14, 27, "Game", 0)) << c.why;
+        EXPECT_TRUE(shows_text(screen, 64, 27, "Help", 0)) << c.why;
+        EXPECT_EQ(shows_text(screen, 107, 27, "Extra's", 0), exists) << c.why;
+
+        const int count = region_count;
+        open_by_mouse(EXTRAS_X);
+        move_to(400, 400);
+        EXPECT_EQ(menu_open, exists ? 1 : 0) << c.why;
+        EXPECT_EQ(region_count - count, exists ? 1 + static_cast<int>(c.extras.size()) : 0)
+            << c.why << ": the panel and one region per item";
+        for (size_t k = 0; k < c.extras.size(); k++)
+            EXPECT_TRUE(shows_text(screen, 88 + 20, 49 + 20 * static_cast<int>(k), c.extras[k], 0))
+                << c.why << ": " << c.extras[k];
+        finish();
+    }
+
+    prepare();
+    open_by_mouse(HELP_X);
+    move_to(400, 400);
+    ASSERT_EQ(menu_open, 1);
+    struct Item {
+        const char *text;
+        int y;   // panel-local; a separator follows Help
+    };
+    const Item help[] = {
+        {"Help", 4}, {"Credits", 31}, {"About Tresselin", 51}, {"About Author", 71}};
+    for (int k = 0; k < 4; k++) {
+        EXPECT_GE(item_region(ID_HELP_ITEMS + k), 0) << help[k].text;
+        EXPECT_TRUE(shows_text(screen, 45 + 20, 45 + help[k].y, help[k].text, 0)) << help[k].text;
+    }
+    EXPECT_LT(item_region(ID_HELP_ITEMS + 4), 0) << "four items only";
+    finish();
 }
 
 TEST(MenuPanels, ExtrasWithOnlyThePlayerHoldsSongbayAtTheTop)
@@ -310,8 +375,9 @@ TEST(MenuPanels, ExtrasWithOnlyThePlayerHoldsSongbayAtTheTop)
     ui::key(0x0868);   // h chooses it
     move_to(300, 300);
     EXPECT_EQ(menu_open, 0);
-    EXPECT_EQ(player_open_request, 1) << "SONGBAY asks for the player window";
-    EXPECT_EQ(browser_request, 0);
+    EXPECT_EQ(player_window_open, 1) << "SONGBAY asks for the player window; the loop opens it";
+    EXPECT_EQ(player_open_request, 0);
+    EXPECT_EQ(browser_open, 0);
     finish();
 }
 
@@ -335,8 +401,8 @@ TEST(MenuPanels, ExtrasWithPictureAndPlayer)
     move_to(mid_x(songbay), mid_y(songbay));
     ASSERT_EQ(highlighted_id(), 423);
     click(mid_x(songbay), mid_y(songbay));
-    EXPECT_EQ(player_open_request, 1);
-    EXPECT_EQ(browser_request, 0);
+    EXPECT_EQ(player_window_open, 1);
+    EXPECT_EQ(browser_open, 0);
     finish();
 }
 

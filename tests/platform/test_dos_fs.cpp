@@ -1,6 +1,7 @@
 // The DOS services in Linux terms: masks, path joining, drives.
 #include "platform/dos_fs.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -41,16 +42,55 @@ TEST(DosFs, JoinPathRefusesRatherThanTruncates)
     EXPECT_FALSE(join_path(big, sizeof big, std::string(300, 'x').c_str(), "y"));
 }
 
+// HOME is set for the test, so the home drive is always checked, and unset for the case of a
+// session without one.
+class HomeVariable {
+public:
+    HomeVariable()
+    {
+        const char *h = getenv("HOME");
+        had_ = h != nullptr;
+        if (h)
+            saved_ = h;
+    }
+    ~HomeVariable()
+    {
+        if (had_)
+            setenv("HOME", saved_.c_str(), 1);
+        else
+            unsetenv("HOME");
+    }
+
+private:
+    bool had_ = false;
+    std::string saved_;
+};
+
 TEST(DosFs, DrivesAreTheRootAndHome)
 {
+    HomeVariable keep;
     char buf[PATH_SIZE];
-    ASSERT_GE(drive_count(), 1);
+    setenv("HOME", "/home/player", 1);
+    ASSERT_EQ(drive_count(), 2);
     ASSERT_TRUE(drive_root(0, buf, sizeof buf));
     EXPECT_STREQ(buf, "/");
+    ASSERT_TRUE(drive_root(1, buf, sizeof buf));
+    EXPECT_STREQ(buf, "/home/player");
+    EXPECT_EQ(drive_letter(0), 'R');
+    EXPECT_EQ(drive_letter(1), 'H');
     EXPECT_FALSE(drive_root(7, buf, sizeof buf));
-    char tiny[2];
-    if (drive_count() > 1)
-        EXPECT_FALSE(drive_root(1, tiny, sizeof tiny)) << "home does not fit in two bytes";
+    char tiny[2] = "u";
+    EXPECT_FALSE(drive_root(1, tiny, sizeof tiny)) << "home does not fit in two bytes";
+
+    for (bool empty : {false, true}) {
+        if (empty)
+            setenv("HOME", "", 1);
+        else
+            unsetenv("HOME");
+        EXPECT_EQ(drive_count(), 1) << (empty ? "empty HOME" : "no HOME");
+        EXPECT_FALSE(drive_root(1, buf, sizeof buf)) << (empty ? "empty HOME" : "no HOME");
+        EXPECT_TRUE(drive_root(0, buf, sizeof buf)) << "the root is always there";
+    }
 }
 
 }   // namespace

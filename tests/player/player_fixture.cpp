@@ -118,9 +118,9 @@ double tone_hz(const std::vector<int16_t> &s, size_t from, size_t to, int rate)
     return crossings / 2.0 / (static_cast<double>(to - from) / rate);
 }
 
-std::unique_ptr<ui::Bitmap> clean_shot()
+std::unique_ptr<Bitmap> clean_shot()
 {
-    auto shot = std::make_unique<ui::Bitmap>(screen->w, screen->h);
+    auto shot = std::make_unique<Bitmap>(screen->w, screen->h);
     blit(screen, shot->b, 0, 0, 0, 0, screen->w, screen->h);
     blit(pointer_under, shot->b, 0, 0, pointer_x, pointer_y, pointer_w, pointer_h);
     return shot;
@@ -133,10 +133,7 @@ void PlayerTest::SetUp()
     l.mplayer = 1;
     ui::prepare(l);
     dir = start_dir;
-    std::filesystem::create_directories(dir + "/mplayer");
-    std::error_code ec;
-    std::filesystem::copy_file(GAME_DIR "/mplayer/mpdata.dat", dir + "/mplayer/mpdata.dat", ec);
-    ASSERT_FALSE(ec) << "no skin in " GAME_DIR "/mplayer";
+    ASSERT_TRUE(std::filesystem::exists(dir + "/mplayer/mpdata.dat")) << "the skin is in place";
     write_config("");
     player_release_window();
     reset_player_state();

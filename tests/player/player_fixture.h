@@ -38,7 +38,7 @@ extern FakeSound fake_sound;
 double tone_hz(const std::vector<int16_t> &s, size_t from, size_t to, int rate);
 
 // The screen as it shows without the pointer (owned by the caller's unique_ptr).
-std::unique_ptr<ui::Bitmap> clean_shot();
+std::unique_ptr<Bitmap> clean_shot();
 
 class PlayerTest : public ::testing::Test {
 protected:

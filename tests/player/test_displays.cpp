@@ -171,12 +171,11 @@ TEST_F(PlayerTest, TheTimeShowsMinutesAndTwoDigitSeconds)
         EXPECT_TRUE(ui::shows_text(screen, boxes[0].x + 58, boxes[0].y + 56, c.text, col_black))
             << c.text;
         // Only the text differs from the panel's background.
-        BITMAP *want = create_bitmap(t.w, t.h);
+        Bitmap want(t.w, t.h);
         blit(player_skin, want, t.x, t.y, 0, 0, t.w, t.h);
         textout_ex(want, dialog_font(), c.text, 58 - t.x, 56 - t.y, col_black, -1);
         EXPECT_TRUE(same_area(screen, boxes[0].x + t.x, boxes[0].y + t.y, want, 0, 0, t.w, t.h))
             << c.text;
-        destroy_bitmap(want);
     }
 }
 

@@ -286,8 +286,6 @@ TEST_F(PlayerTest, TheEightBitModeTakesTheSecondSkin)
     std::error_code ec;
     std::filesystem::remove_all(first_dir, ec);
     dir = start_dir;
-    std::filesystem::create_directories(dir + "/mplayer");
-    std::filesystem::copy_file(GAME_DIR "/mplayer/mpdata.dat", dir + "/mplayer/mpdata.dat");
     write_config("");
     open_player();
     ASSERT_EQ(player_window_open, 1);
@@ -313,10 +311,9 @@ TEST_F(PlayerTest, ADamagedSkinKeepsTheWindowShut)
     // A real datafile whose one picture is far smaller than the layout.
     const std::string small = dir + "/small";
     std::filesystem::create_directories(small);
-    BITMAP *pic = create_bitmap(100, 100);
+    Bitmap pic(100, 100);
     clear_to_color(pic, makecol(255, 0, 0));
     save_bitmap((small + "/000_skin.bmp").c_str(), pic, nullptr);
-    destroy_bitmap(pic);
     ASSERT_EQ(std::system(("cd '" + small + "' && dat small.dat -t BMP -bpp 32 -a 000_skin.bmp "
                            ">/dev/null 2>&1").c_str()), 0);
     std::ifstream in(small + "/small.dat", std::ios::binary);

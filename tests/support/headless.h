@@ -29,6 +29,23 @@ void restore_cwd();
 // True when both bitmaps hold the same pixels in the given rectangle.
 bool same_area(BITMAP *a, int ax, int ay, BITMAP *b, int bx, int by, int w, int h);
 
+// A bitmap the test owns: it goes with its holder, also when an assertion ends the test early.
+// b is null when the library could not make it.
+struct Bitmap {
+    BITMAP *b;
+    Bitmap(int w, int h) : b(create_bitmap(w, h)) {}
+    Bitmap(int depth, int w, int h) : b(create_bitmap_ex(depth, w, h)) {}
+    explicit Bitmap(BITMAP *adopted) : b(adopted) {}
+    ~Bitmap()
+    {
+        if (b)
+            destroy_bitmap(b);
+    }
+    Bitmap(const Bitmap &) = delete;
+    Bitmap &operator=(const Bitmap &) = delete;
+    operator BITMAP *() const { return b; }
+};
+
 // A fixture that gives every test a fresh 32-bit headless program.
 class Headless32 : public ::testing::Test {
 protected:

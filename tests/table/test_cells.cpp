@@ -188,11 +188,11 @@ TEST_F(Cells, RowGoesOnScreenWithTheLeftFace)
         draw_cells();
         EXPECT_EQ(face_state, FACE_LEFT);
         const int y0 = 50;
-        BITMAP *want = create_bitmap(800, 600);
+        Bitmap want(800, 600);
         clear_to_color(want, makecol(1, 2, 3));
         blit(table_image, want, l.x0, y0, l.x0, y0, l.width, 100);
         draw_sprite(want, data_bitmap(FACE_LEFT_PICTURE), l.face_x, y0 + 29);
-        BITMAP *bare = create_bitmap(800, 600);
+        Bitmap bare(800, 600);
         blit(back_buffer, bare, 0, 0, 0, 0, 800, 600);
         blit(pointer_under, bare, 0, 0, 100, 60, pointer_w, pointer_h);
         EXPECT_TRUE(same_area(want, 0, 0, bare, 0, 0, 800, 600))
@@ -201,8 +201,6 @@ TEST_F(Cells, RowGoesOnScreenWithTheLeftFace)
         EXPECT_TRUE(same_area(want, 0, 0, back_buffer, 0, 0, 800, 600)) << "pointer on top";
         EXPECT_TRUE(same_area(back_buffer, l.x0, y0, screen, l.x0, y0, l.width, 97));
         EXPECT_EQ(getpixel(screen, l.x0, y0 + 97), makecol(4, 5, 6)) << "97 rows to the screen";
-        destroy_bitmap(want);
-        destroy_bitmap(bare);
     }
 }
 

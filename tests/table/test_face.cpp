@@ -33,11 +33,10 @@ void compose(const Layout &l)
 // The face box as it should look with picture `pic`: the bare table, the face over it.
 bool face_shows(const Layout &l, int pic)
 {
-    BITMAP *want = create_bitmap(FACE_AREA, FACE_AREA);
+    Bitmap want(FACE_AREA, FACE_AREA);
     blit(table_image, want, l.face_x, l.face_y, 0, 0, FACE_AREA, FACE_AREA);
     masked_blit(data_bitmap(pic), want, 0, 0, 0, 0, FACE_AREA, FACE_AREA);
     const bool same = same_area(screen, l.face_x, l.face_y, want, 0, 0, FACE_AREA, FACE_AREA);
-    destroy_bitmap(want);
     return same;
 }
 

@@ -9,12 +9,6 @@ using namespace table;
 
 namespace {
 
-struct Bitmap {
-    BITMAP *b;
-    explicit Bitmap(int w, int h) : b(create_bitmap(w, h)) {}
-    ~Bitmap() { destroy_bitmap(b); }
-};
-
 // Compares what is on bmp at (x, y) with a card picture, wherever the picture is opaque.
 bool shows_picture(BITMAP *bmp, int x, int y, BITMAP *pic, int rows = CARD_H)
 {

@@ -17,16 +17,13 @@ const Position POSITION = {{"KH QS JD TC 9D 8S", "5C 4D", "", "QH", "JS", "9H", 
                            {"7C", "", "", ""},
                            {"", "AD", "", ""}};
 
-struct Shot {
-    BITMAP *b;
-    Shot() : b(create_bitmap(800, 600))
+// The table as it is without the pointer.
+struct Shot : Bitmap {
+    Shot() : Bitmap(800, 600)
     {
         blit(back_buffer, b, 0, 0, 0, 0, 800, 600);
         blit(pointer_under, b, 0, 0, pointer_x, pointer_y, pointer_w, pointer_h);
     }
-    ~Shot() { destroy_bitmap(b); }
-    Shot(const Shot &) = delete;
-    Shot &operator=(const Shot &) = delete;
 };
 
 bool same(const Shot &a, const Shot &b) { return same_area(a.b, 0, 0, b.b, 0, 0, 800, 600); }

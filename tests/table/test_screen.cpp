@@ -177,7 +177,7 @@ TEST(ComposeScreen, TitleTextTwiceOnePixelApart)
         const int tx = depth == 8 ? 25 : 9;
         FONT *f = dialog_font();
         const int tw = text_length(f, TITLE_TEXT), th = text_height(f);
-        BITMAP *ink = create_bitmap(tw + 2, th);
+        Bitmap ink(tw + 2, th);
         clear_to_color(ink, col_mask);
         textout_ex(ink, f, TITLE_TEXT, 0, 0, col_white, -1);
         std::set<std::pair<int, int>> expected;
@@ -187,7 +187,6 @@ TEST(ComposeScreen, TitleTextTwiceOnePixelApart)
                     expected.insert({tx + x, 8 + y});
                     expected.insert({tx + 1 + x, 8 + y});
                 }
-        destroy_bitmap(ink);
         ASSERT_GT(expected.size(), 50u);
         std::set<std::pair<int, int>> found;
         for (int y = 8; y < 8 + th && y < 27; y++)
@@ -276,7 +275,7 @@ TEST(ComposeScreen, PointerLeavesNoGhost)
 {
     prepare({32, 1, 0, 0, 0});
     compose_screen(0);
-    BITMAP *ref = create_bitmap(800, 600);
+    Bitmap ref(800, 600);
     blit(back_buffer, ref, 0, 0, 0, 0, 800, 600);
     blit(pointer_under, ref, 0, 0, pointer_x, pointer_y, pointer_w, pointer_h);
 
@@ -287,15 +286,13 @@ TEST(ComposeScreen, PointerLeavesNoGhost)
         pointer_x = pointer_prev_x = s[0];
         pointer_y = pointer_prev_y = s[1];
         compose_screen(0);
-        BITMAP *with = create_bitmap(800, 600);
+        Bitmap with(800, 600);
         blit(ref, with, 0, 0, 0, 0, 800, 600);
         masked_blit(pointer_sprite, with, 0, 0, s[0], s[1], pointer_w, pointer_h);
         EXPECT_TRUE(same_area(with, 0, 0, back_buffer, 0, 0, 800, 600)) << s[0] << "," << s[1];
         blit(pointer_under, back_buffer, 0, 0, s[0], s[1], pointer_w, pointer_h);
         EXPECT_TRUE(same_area(ref, 0, 0, back_buffer, 0, 0, 800, 600)) << s[0] << "," << s[1];
-        destroy_bitmap(with);
     }
-    destroy_bitmap(ref);
 }
 
 class BackgroundPicture : public Headless32 {
@@ -332,11 +329,10 @@ bool near(Rgb a, Rgb b)
 TEST_F(BackgroundPicture, TiledFromTheCornerOverBothBitmaps)
 {
     // 64 x 48: red left half, blue right half; JPEG keeps flat areas close to exact.
-    BITMAP *pic = create_bitmap(64, 48);
+    Bitmap pic(64, 48);
     rectfill(pic, 0, 0, 31, 47, makecol(220, 30, 30));
     rectfill(pic, 32, 0, 63, 47, makecol(30, 30, 220));
     ASSERT_EQ(save_jpg("bg/tiles.jpg", pic, nullptr), 0);
-    destroy_bitmap(pic);
     snprintf(bg, sizeof bg, "tiles.jpg");
 
     compose_screen(0);
@@ -361,10 +357,9 @@ TEST_F(BackgroundPicture, ChangedFileIsReadAgain)
 {
     snprintf(bg, sizeof bg, "flat.jpg");
     for (const Rgb c : {Rgb{200, 40, 40}, Rgb{40, 200, 40}, Rgb{40, 40, 200}}) {
-        BITMAP *pic = create_bitmap(40, 40);
+        Bitmap pic(40, 40);
         clear_to_color(pic, makecol(c.r, c.g, c.b));
         ASSERT_EQ(save_jpg("bg/flat.jpg", pic, nullptr), 0);
-        destroy_bitmap(pic);
         compose_screen(0);
         EXPECT_TRUE(near(pixel_rgb(table_image, 420, 420), c)) << pixel_rgb(table_image, 420, 420);
         compose_screen(1);

@@ -1,5 +1,6 @@
 // The status bar clock: the twelve-hour forms, redrawing on a new minute only, the date tip
 // and what it leaves behind, the pointer resting on the clock, and open windows.
+#include "app/main_loop.h"
 #include "video/config.h"
 #include "video/pointer.h"
 #include "table/screen.h"
@@ -8,6 +9,7 @@
 #include "gui/menu_model.h"
 #include "support/headless.h"
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -67,11 +69,11 @@ protected:
         Headless32::TearDown();
     }
     // What the time area shows for a text, drawn the way the status bar shows it.
-    static BITMAP *time_image(const char *text)
+    static std::unique_ptr<Bitmap> time_image(const char *text)
     {
-        BITMAP *b = create_bitmap(TIME_W, TIME_H);
-        clear_to_color(b, col_face);
-        textout_ex(b, dialog_font(), text, 0, 0, 0, -1);
+        auto b = std::make_unique<Bitmap>(TIME_W, TIME_H);
+        clear_to_color(*b, col_face);
+        textout_ex(*b, dialog_font(), text, 0, 0, 0, -1);
         return b;
     }
 };
@@ -95,10 +97,37 @@ TEST_F(Clock, TwelveHourForms)
         EXPECT_EQ(clock_minute, c.minute) << c.text;
         EXPECT_STREQ(clock_ampm, c.ampm) << c.text;
         EXPECT_EQ(last_minute, c.minute) << c.text;
-        BITMAP *want = time_image(c.text);
-        EXPECT_TRUE(same_area(want, 0, 0, back_buffer, TIME_X, TIME_Y, TIME_W, TIME_H)) << c.text;
-        EXPECT_TRUE(same_area(want, 0, 0, screen, TIME_X, TIME_Y, TIME_W, TIME_H)) << c.text;
-        destroy_bitmap(want);
+        const auto want = time_image(c.text);
+        EXPECT_TRUE(same_area(*want, 0, 0, back_buffer, TIME_X, TIME_Y, TIME_W, TIME_H)) << c.text;
+        EXPECT_TRUE(same_area(*want, 0, 0, screen, TIME_X, TIME_Y, TIME_W, TIME_H)) << c.text;
+    }
+}
+
+// The loop keeps the clock only while there is a status bar to hold it.
+TEST_F(Clock, DrawnByThePassOnlyWithTheBars)
+{
+    struct Case {
+        int fullscreen, status_bar;
+        bool drawn;
+    };
+    for (const Case &c : {Case{0, 0, false}, Case{1, 0, true}, Case{0, 1, true}}) {
+        fullscreen = c.fullscreen;
+        status_bar = c.status_bar;
+        setup_menu_model();
+        compose_screen(0);
+        last_minute = 200;
+        Bitmap before(W, H);
+        blit(back_buffer, before, 0, 0, 0, 0, W, H);
+        set_mouse(300, 300);
+        main_loop_pass();
+        EXPECT_EQ(last_minute, c.drawn ? 7 : 200) << c.fullscreen << c.status_bar;
+        const auto want = time_image("1:07 PM");
+        EXPECT_EQ(same_area(*want, 0, 0, screen, TIME_X, TIME_Y, TIME_W, TIME_H), c.drawn)
+            << c.fullscreen << c.status_bar;
+        if (!c.drawn) {
+            EXPECT_TRUE(same_area(before, 0, 0, back_buffer, 0, 0, W, H))
+                << "without the bars a pass leaves the table as it was";
+        }
     }
 }
 
@@ -125,7 +154,7 @@ TEST_F(Clock, TipShowsWeekdayMonthDayYearAndSeconds)
     mouse_at(W - 50, H - 15);
     update_clock();
     EXPECT_EQ(tip_state, 0);
-    BITMAP *want = create_bitmap(TIP_W, TIP_H);
+    Bitmap want(TIP_W, TIP_H);
     clear_to_color(want, col_white);
     rect(want, 0, 0, TIP_W - 1, TIP_H - 1, 0);
     textout_ex(want, dialog_font(), " Sat Mar 12 2005 37", 0, 0, 0, -1);
@@ -139,7 +168,6 @@ TEST_F(Clock, TipShowsWeekdayMonthDayYearAndSeconds)
     rect(want, 0, 0, TIP_W - 1, TIP_H - 1, 0);
     textout_ex(want, dialog_font(), " Sat Mar 12 2005 38", 0, 0, 0, -1);
     EXPECT_TRUE(same_area(want, 0, 0, screen, TIP_X, TIP_Y, TIP_W, TIP_H));
-    destroy_bitmap(want);
 }
 
 TEST_F(Clock, TipZoneIsStrictlyInside)
@@ -169,7 +197,7 @@ TEST_F(Clock, LeavingRestoresExactlyWhatTheTipHid)
         for (int x = TIP_X; x < TIP_X + TIP_W; x++)
             putpixel(back_buffer, x, y, makecol(x & 255, y & 255, (x * y) & 255));
     show_area(TIP_X, TIP_Y, TIP_W, TIP_H);
-    BITMAP *before = create_bitmap(800, 600);
+    Bitmap before(800, 600);
     blit(back_buffer, before, 0, 0, 0, 0, 800, 600);
 
     mouse_at(W - 50, H - 15);
@@ -192,7 +220,6 @@ TEST_F(Clock, LeavingRestoresExactlyWhatTheTipHid)
     mouse_at(400, 300);
     update_clock();
     EXPECT_TRUE(same_area(before, TIP_X, TIP_Y, back_buffer, TIP_X, TIP_Y, TIP_W, TIP_H));
-    destroy_bitmap(before);
 }
 
 // The mouse leaves the clock straight up onto the tip: the tip goes, the pointer stays on top
@@ -200,7 +227,7 @@ TEST_F(Clock, LeavingRestoresExactlyWhatTheTipHid)
 TEST_F(Clock, PointerOverTheTipWhenItGoes)
 {
     update_clock();
-    BITMAP *before = create_bitmap(800, 600);
+    Bitmap before(800, 600);
     blit(back_buffer, before, 0, 0, 0, 0, 800, 600);
     blit(pointer_under, back_buffer, 0, 0, pointer_x, pointer_y, pointer_w, pointer_h);
     blit(back_buffer, before, 0, 0, 0, 0, 800, 600);   // the table without the pointer
@@ -216,15 +243,13 @@ TEST_F(Clock, PointerOverTheTipWhenItGoes)
     update_clock();
     EXPECT_EQ(tip_state, 2);
 
-    BITMAP *want = create_bitmap(800, 600);
+    Bitmap want(800, 600);
     blit(before, want, 0, 0, 0, 0, 800, 600);
     masked_blit(pointer_sprite, want, 0, 0, px, py, pointer_w, pointer_h);
     EXPECT_TRUE(same_area(want, TIP_X, TIP_Y, back_buffer, TIP_X, TIP_Y, TIP_W, TIP_H));
     blit(pointer_under, back_buffer, 0, 0, px, py, pointer_w, pointer_h);
     EXPECT_TRUE(same_area(before, px, py, back_buffer, px, py, pointer_w, pointer_h))
         << "no trace of the tip under the pointer";
-    destroy_bitmap(want);
-    destroy_bitmap(before);
 }
 
 TEST_F(Clock, PointerRestingOnTheClockStaysDrawnAtANewMinute)
@@ -241,20 +266,18 @@ TEST_F(Clock, PointerRestingOnTheClockStaysDrawnAtANewMinute)
         fixed_time = at(13, minute++);
         update_clock();
 
-        char text[16];
+        char text[24];
         snprintf(text, sizeof text, "1:%.2d PM", minute - 1);
-        BITMAP *bare = create_bitmap(800, 600);
+        Bitmap bare(800, 600);
         blit(back_buffer, bare, 0, 0, 0, 0, 800, 600);
         blit(pointer_under, bare, 0, 0, s[0], s[1], pointer_w, pointer_h);
-        BITMAP *want = time_image(text);
-        EXPECT_TRUE(same_area(want, 0, 0, bare, TIME_X, TIME_Y, TIME_W, TIME_H))
+        const auto want = time_image(text);
+        EXPECT_TRUE(same_area(*want, 0, 0, bare, TIME_X, TIME_Y, TIME_W, TIME_H))
             << "taking the pointer away leaves the new time at " << s[0] << "," << s[1];
         masked_blit(pointer_sprite, bare, 0, 0, s[0], s[1], pointer_w, pointer_h);
         EXPECT_TRUE(same_area(bare, s[0], s[1], back_buffer, s[0], s[1], pointer_w, pointer_h))
             << "the pointer is drawn over it at " << s[0] << "," << s[1];
         EXPECT_TRUE(same_area(back_buffer, TIME_X, TIME_Y, screen, TIME_X, TIME_Y, TIME_W, TIME_H));
-        destroy_bitmap(want);
-        destroy_bitmap(bare);
 
         // Put the table back for the next spot.
         blit(pointer_under, back_buffer, 0, 0, s[0], s[1], pointer_w, pointer_h);
@@ -268,7 +291,7 @@ TEST_F(Clock, PointerRestingOnTheClockStaysDrawnAtANewMinute)
 TEST_F(Clock, OpenWindowRestsTheTipButNotTheTime)
 {
     update_clock();
-    BITMAP *before = create_bitmap(800, 600);
+    Bitmap before(800, 600);
     blit(back_buffer, before, 0, 0, 0, 0, 800, 600);
 
     window_open = 1;
@@ -278,10 +301,9 @@ TEST_F(Clock, OpenWindowRestsTheTipButNotTheTime)
         << "no tip while a window is open";
     fixed_time = at(13, 9);
     update_clock();
-    BITMAP *want = time_image("1:09 PM");
-    EXPECT_TRUE(same_area(want, 0, 0, screen, TIME_X, TIME_Y, TIME_W, TIME_H))
+    const auto want = time_image("1:09 PM");
+    EXPECT_TRUE(same_area(*want, 0, 0, screen, TIME_X, TIME_Y, TIME_W, TIME_H))
         << "the time still updates";
-    destroy_bitmap(want);
     mouse_at(400, 300);
     update_clock();
     EXPECT_EQ(tip_state, 2) << "nothing was shown, so nothing is left to take away";
@@ -302,7 +324,6 @@ TEST_F(Clock, OpenWindowRestsTheTipButNotTheTime)
     EXPECT_EQ(tip_state, 2);
     EXPECT_TRUE(same_area(before, TIP_X, TIP_Y, back_buffer, TIP_X, TIP_Y, TIP_W, TIP_H))
         << "removed in the first pass after";
-    destroy_bitmap(before);
 }
 
 TEST_F(Clock, ComposingDropsATipThatWasUp)
@@ -315,13 +336,12 @@ TEST_F(Clock, ComposingDropsATipThatWasUp)
     EXPECT_EQ(tip_state, 2);
     EXPECT_EQ(tip_save_due, 1);
     // The tip comes back over the new screen and leaving gives the new screen back.
-    BITMAP *before = create_bitmap(800, 600);
+    Bitmap before(800, 600);
     blit(back_buffer, before, 0, 0, 0, 0, 800, 600);
     update_clock();
     mouse_at(400, 300);
     update_clock();
     EXPECT_TRUE(same_area(before, TIP_X, TIP_Y, back_buffer, TIP_X, TIP_Y, TIP_W, TIP_H));
-    destroy_bitmap(before);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "player/stream/frame_header.h"
 #include "player/stream/mp3stream.h"
@@ -281,20 +282,87 @@ TEST(Mp3Play, HighBitrateAtLowFrequencyNeverOutrunsBothHalves)
     EXPECT_EQ(feeder.stream->frames_decoded, static_cast<int>(frame_offsets(feeder.data).size()));
 }
 
-// The whole file comes out exactly as a plain libmpg123 decode of it: the layer starts from a
-// fresh decoder at the first frame and never resets on clean data, so no frame differs.
-TEST(Mp3Poll, PlaysWholeFilesExactly)
+namespace {
+
+// Whole frames behind an ID3v2 tag padded so the file is exactly three blocks; the frames' count.
+Bytes three_blocks_exactly(const Bytes &music, Bytes *frames)
 {
-    const char *files[] = {"cbr.mp3", "vbr.mp3", "m2.mp3", "m25.mp3", "small.mp3"};
-    for (const char *name : files) {
-        SCOPED_TRACE(name);
+    const std::vector<int> offsets = frame_offsets(music);
+    const int target = 3 * SONG_BLOCK_SIZE;
+    size_t n = 0;
+    while (n + 1 < offsets.size() && offsets[n + 1] + 10 <= target)
+        ++n;
+    *frames = Bytes(music.begin(), music.begin() + offsets[n]);   // frames 0..n-1
+    return behind_id3v2(target - offsets[n], *frames);
+}
+
+// The music of a file and the ID3v1 tag behind it. The tag hides a whole, decodable 32 kbit/s
+// frame of the stream's own format: if the layer tried to decode where "TAG" stands,
+// resynchronisation would find it and play it.
+Bytes with_id3v1(const Bytes &music)
+{
+    Bytes tag = {'T', 'A', 'G'};
+    Bytes hidden(104, 0);
+    hidden[0] = 0xFF;
+    hidden[1] = 0xFB;
+    hidden[2] = 0x10;
+    hidden[3] = 0xC4;
+    tag.insert(tag.end(), hidden.begin(), hidden.end());
+    tag.resize(128, ' ');
+    Bytes file = music;
+    file.insert(file.end(), tag.begin(), tag.end());
+    return file;
+}
+
+Bytes after_junk(const Bytes &music)
+{
+    Bytes file = junk(10000, 5);
+    file.insert(file.end(), music.begin(), music.end());
+    return file;
+}
+
+}  // namespace
+
+// Whatever surrounds the music, it comes out exactly as a plain libmpg123 decode of the music
+// alone: the layer starts from a fresh decoder at the first frame and never resets on clean
+// data, so no frame differs, and nothing that is not music is played.
+TEST(Mp3Poll, PlaysTheMusicOfAFileExactly)
+{
+    const Bytes cbr = read_file(mp3_path("cbr.mp3"));
+    Bytes block_music;
+    const Bytes block_file = three_blocks_exactly(cbr, &block_music);
+    const int block_tag = static_cast<int>(block_file.size() - block_music.size());
+    struct Case {
+        std::string what;
+        Bytes file, music;
+        int first_frame;                  // where the layer finds the music
+        std::optional<std::vector<int>> refills;   // what each hand-back said, where it matters
+    };
+    const Case cases[] = {
+        {"cbr.mp3", cbr, cbr, 0, std::vector<int>{-1, 31429}},   // 96965 = 2 x 32768 + 31429
+        {"vbr.mp3", read_file(mp3_path("vbr.mp3")), read_file(mp3_path("vbr.mp3")), 0, {}},
+        {"m2.mp3", read_file(mp3_path("m2.mp3")), read_file(mp3_path("m2.mp3")), 0, {}},
+        {"m25.mp3", read_file(mp3_path("m25.mp3")), read_file(mp3_path("m25.mp3")), 0, {}},
+        {"small.mp3", read_file(mp3_path("small.mp3")), read_file(mp3_path("small.mp3")), 0,
+         std::vector<int>{}},   // under one block: never asks for data
+        {"exactly three blocks: the end is an empty refill", block_file, block_music, block_tag,
+         std::vector<int>{-1, -1, 0}},
+        {"an ID3v1 tag behind the music is skipped", with_id3v1(cbr), cbr, 0, {}},
+        {"leading junk is passed over", after_junk(cbr), cbr, 10000, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
         StandInAudio audio;
-        MemoryFeeder feeder(read_file(mp3_path(name)));
+        MemoryFeeder feeder(c.file);
         ASSERT_TRUE(feeder.open());
+        EXPECT_EQ(feeder.stream->cursor, c.first_frame);
         ASSERT_EQ(mp3stream_play(feeder.stream, SONG_AUDIO_BYTES, 255, 128), 0);
         EXPECT_EQ(feeder.run(), MP3_POLL_FINISHED);
-        EXPECT_EQ(feeder.stream->frames_decoded, static_cast<int>(frame_offsets(feeder.data).size()));
-        expect_reference_then_silence(stand_in.recorded, reference_decode(feeder.data));
+        if (c.refills) {
+            EXPECT_EQ(feeder.refills, *c.refills);
+        }
+        EXPECT_EQ(feeder.stream->frames_decoded, static_cast<int>(frame_offsets(c.music).size()));
+        expect_reference_then_silence(stand_in.recorded, reference_decode(c.music));
         EXPECT_EQ(stand_in.stops, 1);
         EXPECT_FALSE(mp3stream_is_playing(feeder.stream));
         EXPECT_EQ(mp3stream_poll(feeder.stream), MP3_POLL_NOT_PLAYING);
@@ -324,70 +392,6 @@ TEST(Mp3Poll, EndsWithTwoSilentBuffers)
     EXPECT_EQ(feeder.stream->last_len, static_cast<int>(feeder.data.size()));
     EXPECT_EQ(feeder.stream->drain_count, 0);
     EXPECT_EQ(mp3stream_poll(feeder.stream), MP3_POLL_NOT_PLAYING);
-}
-
-TEST(Mp3Poll, ExactBlockMultipleEndsWithEmptyRefill)
-{
-    // Whole frames behind an ID3v2 tag padded so the file is exactly three blocks.
-    const Bytes music = read_file(mp3_path("cbr.mp3"));
-    const std::vector<int> offsets = frame_offsets(music);
-    const int target = 3 * SONG_BLOCK_SIZE;
-    size_t n = 0;
-    while (n + 1 < offsets.size() && offsets[n + 1] + 10 <= target)
-        ++n;
-    const int music_bytes = offsets[n];   // frames 0..n-1
-    const int tag = target - music_bytes;
-    const Bytes file = behind_id3v2(tag, Bytes(music.begin(), music.begin() + music_bytes));
-    ASSERT_EQ(file.size(), static_cast<size_t>(target));
-
-    StandInAudio audio;
-    MemoryFeeder feeder(file);
-    ASSERT_TRUE(feeder.open());
-    EXPECT_EQ(feeder.stream->cursor, tag);
-    ASSERT_EQ(mp3stream_play(feeder.stream, SONG_AUDIO_BYTES, 255, 128), 0);
-    EXPECT_EQ(feeder.run(), MP3_POLL_FINISHED);
-    EXPECT_EQ(feeder.refills, (std::vector<int>{-1, -1, 0}));
-    EXPECT_EQ(feeder.stream->frames_decoded, static_cast<int>(n));
-    expect_reference_then_silence(stand_in.recorded, reference_decode(file));
-}
-
-TEST(Mp3Poll, SkipsId3v1Tag)
-{
-    // The tag hides a whole, decodable 32 kbit/s frame of the stream's own format: if the layer
-    // tried to decode where "TAG" stands, resynchronisation would find it and play it.
-    const Bytes music = read_file(mp3_path("cbr.mp3"));
-    Bytes tag = {'T', 'A', 'G'};
-    Bytes hidden(104, 0);
-    hidden[0] = 0xFF;
-    hidden[1] = 0xFB;
-    hidden[2] = 0x10;
-    hidden[3] = 0xC4;
-    tag.insert(tag.end(), hidden.begin(), hidden.end());
-    tag.resize(128, ' ');
-    Bytes file = music;
-    file.insert(file.end(), tag.begin(), tag.end());
-
-    StandInAudio audio;
-    MemoryFeeder feeder(file);
-    ASSERT_TRUE(feeder.open());
-    ASSERT_EQ(mp3stream_play(feeder.stream, SONG_AUDIO_BYTES, 255, 128), 0);
-    EXPECT_EQ(feeder.run(), MP3_POLL_FINISHED);
-    EXPECT_EQ(feeder.stream->frames_decoded, static_cast<int>(frame_offsets(music).size()));
-    expect_reference_then_silence(stand_in.recorded, reference_decode(music));
-}
-
-TEST(Mp3Poll, OpensAndPlaysAfterLeadingJunk)
-{
-    const Bytes music = read_file(mp3_path("cbr.mp3"));
-    Bytes file = junk(10000, 5);
-    file.insert(file.end(), music.begin(), music.end());
-    StandInAudio audio;
-    MemoryFeeder feeder(file);
-    ASSERT_TRUE(feeder.open());
-    ASSERT_EQ(mp3stream_play(feeder.stream, SONG_AUDIO_BYTES, 255, 128), 0);
-    EXPECT_EQ(feeder.run(), MP3_POLL_FINISHED);
-    EXPECT_EQ(feeder.stream->frames_decoded, static_cast<int>(frame_offsets(music).size()));
-    expect_reference_then_silence(stand_in.recorded, reference_decode(music));
 }
 
 TEST(Mp3Poll, ResynchronisesAfterDamage)
@@ -643,6 +647,54 @@ TEST(Mp3Adjust, OnlyWhilePlaying)
     mp3stream_destroy(s);
 }
 
+// Values from outside the layer's ranges: the sound library gets its own range, a time too far
+// for milliseconds is outside the song, a byte position before the file is its start.
+TEST(Mp3Clamps, OutOfRangeValuesLandOnTheNearestLegalOne)
+{
+    StandInAudio audio;
+    const Bytes file = read_file(mp3_path("cbr.mp3"));   // 232 frames of 417 bytes
+    const int size = static_cast<int>(file.size());
+    Mp3Stream *s = create_from(file);
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(mp3stream_play(s, SONG_AUDIO_BYTES, 255, 128), 0);
+
+    struct Adjust { int volume, pan; int want_volume, want_pan; const char *why; };
+    const Adjust adjusts[] = {
+        {300, -4, 255, 0, "volume above the top, pan below the bottom"},
+        {-1, 256, 0, 255, "volume below the bottom, pan above the top"},
+        {255, 0, 255, 0, "the limits themselves pass unchanged"},
+    };
+    for (const Adjust &a : adjusts) {
+        mp3stream_adjust(s, a.volume, a.pan, 1000);
+        EXPECT_EQ(stand_in.adj_vol, a.want_volume) << a.why;
+        EXPECT_EQ(stand_in.adj_pan, a.want_pan) << a.why;
+    }
+
+    struct Seek { int secs; int offset; const char *why; };
+    const Seek seeks[] = {
+        {2147483, -1, "the largest second milliseconds hold, far past this song's 6 s"},
+        {2147484, -1, "one second more would overflow the milliseconds"},
+        {2147483647, -1, "the largest int"},
+        {-1, -1, "before the start"},
+        {2, 76 * 417, "inside the song: 2000 / 26 = frame 76"},
+    };
+    for (const Seek &k : seeks)
+        EXPECT_EQ(mp3stream_seek_secs(s, k.secs, size), k.offset) << k.why;
+
+    struct Position { int offset; int frame; const char *why; };
+    const Position positions[] = {
+        {-417, 0, "a negative byte position is the start"},
+        {-2147483647 - 1, 0, "the most negative one too"},
+        {417 * 7, 7, "a frame start"},
+    };
+    for (const Position &p : positions) {
+        s->frames_decoded = 99;
+        mp3stream_set_position_bytes(s, p.offset);
+        EXPECT_EQ(s->frames_decoded, p.frame) << p.why;
+    }
+    mp3stream_destroy(s);
+}
+
 TEST(Mp3Length, FromXingCountOrFileSize)
 {
     unsigned char linear[100];
@@ -803,6 +855,11 @@ TEST(Mp3Seek, VbrTableGivesRisingOffsetsInsideTheFile)
         previous = offset;
     }
     std::printf("[ vbr seek ] largest distance from the true frame start: %d bytes of %d\n", worst, size);
+    // The table holds one entry per percent of the time, each rounded down to 1/256 of the bytes.
+    // Read as time to bytes, a seek between two entries is off by at most the bytes of one
+    // percent of this nearly even tone plus that rounding. Taking the entries for frame marks
+    // instead put a seek 17,709 bytes from its frame, more than a tenth of the file.
+    EXPECT_LE(worst, size / 100 + size / 256) << "a seek farther from its frame than the table allows";
     mp3stream_destroy(s);
 }
 
