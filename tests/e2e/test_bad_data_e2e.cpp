@@ -4,19 +4,14 @@
 // the console says why SONGBAY cannot open.
 #include "support/e2e.h"
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
 
-std::string shipped_config()
-{
-    std::ifstream in(GAME_DIR "/config.txt");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+class BadDataFilesE2E : public E2eTest {};
+
+constexpr int PLAYER_TITLE_X = 200 + 100, PLAYER_TITLE_Y = 50 + 8;   // SONGBAY's title bar
+const char *const CANNOT_OPEN = "SONGBAY cannot open";
 
 bool sanitizer_spoke(const std::string &out)
 {
@@ -38,29 +33,14 @@ std::string spoil(const std::string &path, const std::string &how)
     return "dat " + q + " -d " + how + " >/dev/null";   // an object deleted by name
 }
 
-// The library's message window about the datafile, dismissed like a player would.
-bool dismiss_message(GameRun &run)
-{
-    std::string wid;
-    for (int i = 0; i < 50 && wid.empty(); i++) {
-        run.pause(100);
-        wid = run_capture("xdotool search --name xmessage 2>/dev/null | head -1");
-    }
-    if (wid.empty())
-        return false;
-    wid.erase(wid.find_last_not_of("\n") + 1);
-    run_cmd("xdotool mousemove --window " + wid + " 20 20 windowfocus " + wid + " key Return");
-    return true;
-}
-
-TEST(BadDataFilesE2E, DataFile)
+TEST_F(BadDataFilesE2E, DataFile)
 {
     // Each row: how data.dat beside the executable is spoiled. All end the same clean way.
     const char *rows[] = {"empty", "cut", "garbage", "080_AUTHOR_BMP", "078_DIALOG_FONT_PCX",
                           "000_CARD_BMP"};
     for (const char *how : rows) {
         SCOPED_TRACE(how);
-        GameRun run(shipped_config().c_str());
+        GameRun run(shipped_config());
         const std::string alone = run.folder() + "/alone";
         ASSERT_EQ(run_cmd("mkdir -p '" + alone + "' && cp " GAME_DIR "/tresselin " GAME_DIR
                           "/data.dat '" + alone + "/'"),
@@ -71,19 +51,14 @@ TEST(BadDataFilesE2E, DataFile)
         ASSERT_EQ(run_cmd(spoil(alone + "/data.dat", how)), 0);
         run.use_executable(alone + "/tresselin");
         run.launch();
-        bool said = false;
-        for (int i = 0; i < 150 && !said; i++) {
-            run.pause(100);
-            said = run.output().find("COULD NOT LOAD DATA FILE \n") != std::string::npos;
-        }
-        EXPECT_TRUE(said) << run.output();
-        EXPECT_TRUE(dismiss_message(run)) << "the message window never appeared";
-        EXPECT_EQ(run.wait_exit(10), 0) << run.output();
+        EXPECT_TRUE(run.wait_output("COULD NOT LOAD DATA FILE \n")) << run.output();
+        EXPECT_TRUE(run.dismiss_message()) << "the message window never appeared";
+        EXPECT_EQ(run.wait_exit(20), 0) << run.output();
         EXPECT_FALSE(sanitizer_spoke(run.output())) << run.output();
     }
 }
 
-TEST(BadDataFilesE2E, PlayerSkin)
+TEST_F(BadDataFilesE2E, PlayerSkin)
 {
     // Sound through ALSA's file plugin into /dev/null, so SONGBAY is offered without a card.
     const std::string config = shipped_config() +
@@ -99,21 +74,25 @@ TEST(BadDataFilesE2E, PlayerSkin)
         else
             ASSERT_EQ(run_cmd(spoil(skin, how)), 0);
         ASSERT_TRUE(run.start()) << run.output();
-        run.move(20, 300);
+        ASSERT_NE(run.output().find("SOUND INITIALIZED SUCCESSFULLY"), std::string::npos)
+            << run.output();
+        ASSERT_TRUE(run.shoot());
+        const Rgb under_title = run.at(PLAYER_TITLE_X, PLAYER_TITLE_Y);
         run.key("F9");   // SONGBAY, when the sound came up
-        run.pause(800);
+        // Either the window opens or the console says why it cannot.
+        const bool answered = wait_until([&] {
+            return run.output().find(CANNOT_OPEN) != std::string::npos ||
+                   (run.shoot() && run.at(PLAYER_TITLE_X, PLAYER_TITLE_Y) != under_title);
+        });
         ASSERT_TRUE(run.running()) << "the game plays on\n" << run.output();
+        ASSERT_TRUE(answered) << "F9 did nothing\n" << run.output();
         const std::string out = run.output();
-        ASSERT_NE(out.find("SOUND INITIALIZED SUCCESSFULLY"), std::string::npos) << out;
         // The 8-bit skin stands in for a missing high-colour one; otherwise the player cannot
         // be shown, and the console says why.
-        EXPECT_EQ(out.find("SONGBAY cannot open") != std::string::npos,
-                  std::string(how) != "000_SKIN_BMP")
+        EXPECT_EQ(out.find(CANNOT_OPEN) != std::string::npos, std::string(how) != "000_SKIN_BMP")
             << out;
-        run.keys_down("alt");
-        run.key("x");
-        run.keys_up("alt");
-        EXPECT_EQ(run.wait_exit(10), 0) << run.output();
+        run.alt_x();
+        EXPECT_EQ(run.wait_exit(20), 0) << run.output();
         EXPECT_FALSE(sanitizer_spoke(run.output())) << run.output();
     }
 }

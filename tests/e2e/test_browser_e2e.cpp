@@ -4,14 +4,9 @@
 // copy and config.txt its name once the program has ended.
 #include "support/e2e.h"
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <functional>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -34,26 +29,6 @@ bool near(const Rgb &a, const Rgb &b, int tolerance = 10)
            std::abs(a.b - b.b) <= tolerance;
 }
 
-// Shoots until the condition holds or the time is up.
-bool wait_for(GameRun &run, const std::function<bool()> &shown, int ms = 5000)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < end) {
-        if (run.shoot() && shown())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return false;
-}
-
-std::string read_all(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 int row_mid(int k) { return ROWS_Y + 16 * k + 8; }
 
 // The MS deal's last card of each cascade: 7 cards in the first four, 6 in the others.
@@ -68,20 +43,22 @@ std::vector<CardArea> bottom_cards()
     return v;
 }
 
-TEST(BrowserE2E, PictureFromAnotherFolderBecomesTheTable)
+class BrowserE2E : public E2eTest {};
+
+TEST_F(BrowserE2E, PictureFromAnotherFolderBecomesTheTable)
 {
-    GameRun run(read_all(GAME_DIR "/config.txt").c_str());
+    GameRun run(shipped_config());
     const std::string pics = run.folder() + "/pics";
     fs::create_directory(pics);
     ASSERT_EQ(system(("convert -size 64x64 xc:'rgb(210,90,30)' -quality 98 '" + pics + "/glow.jpg'")
                          .c_str()),
               0);
-    ASSERT_TRUE(run.start());
+    ASSERT_TRUE(run.start()) << run.output();
 
     // A game in progress.
     run.move(ASIDE_X, ASIDE_Y);
     run.key("F2");
-    ASSERT_TRUE(wait_for(run, [&] { return run.at(80 + 35, 160 + 3) == WHITE; }));
+    ASSERT_TRUE(run.wait_shown([&] { return run.at(80 + 35, 160 + 3) == WHITE; }));
     std::vector<Rgb> cards_before;
     for (const CardArea &c : bottom_cards())
         for (int dy = 10; dy < 90; dy += 20)
@@ -90,7 +67,7 @@ TEST(BrowserE2E, PictureFromAnotherFolderBecomesTheTable)
 
     // The browser, in the start folder: its folders as the system lists them.
     run.key("F8");
-    ASSERT_TRUE(wait_for(run, [&] {
+    ASSERT_TRUE(run.wait_shown([&] {
         return run.at(WX, WY) == BLACK && run.at(WX + 315, WY + 400) == BLACK &&
                run.at(WX + 440, WY + 400) == BLACK;
     })) << "the browser's window with its preview frame";
@@ -107,24 +84,24 @@ TEST(BrowserE2E, PictureFromAnotherFolderBecomesTheTable)
 
     run.click(FOLDER_ROW_X, row_mid(pics_row));
     run.move(ASIDE_X, ASIDE_Y);
-    ASSERT_TRUE(wait_for(run, [&] { return run.at(WX + 11, row_mid(pics_row)) == TITLE; }))
+    ASSERT_TRUE(run.wait_shown([&] { return run.at(WX + 11, row_mid(pics_row)) == TITLE; }))
         << "one click highlights the folder";
     run.click(FOLDER_ROW_X, row_mid(pics_row));
     run.move(ASIDE_X, ASIDE_Y);
-    ASSERT_TRUE(wait_for(run, [&] {
+    ASSERT_TRUE(run.wait_shown([&] {
         return run.at(WX + 11, row_mid(pics_row)) == WHITE && run.at(WX + 11, row_mid(0)) == WHITE;
     })) << "the second enters it: no folders there";
 
     run.click(FILE_ROW_X, row_mid(0));
     run.move(ASIDE_X, ASIDE_Y);
-    ASSERT_TRUE(wait_for(run, [&] {
+    ASSERT_TRUE(run.wait_shown([&] {
         return run.at(WX + 305, row_mid(0)) == TITLE &&
                near(run.at(PREVIEW_X + 20, PREVIEW_Y + 20), ORANGE);
     })) << "chosen, with its preview";
 
     run.click(SELECT_X, SELECT_Y);
     run.move(ASIDE_X, ASIDE_Y);
-    ASSERT_TRUE(wait_for(run, [&] { return near(run.at(TABLE_X, TABLE_Y), ORANGE); }))
+    ASSERT_TRUE(run.wait_shown([&] { return near(run.at(TABLE_X, TABLE_Y), ORANGE); }))
         << "the table shows the picture";
     size_t i = 0;
     for (const CardArea &c : bottom_cards())
@@ -132,14 +109,12 @@ TEST(BrowserE2E, PictureFromAnotherFolderBecomesTheTable)
             for (int dx = 10; dx < 65; dx += 18, i++)
                 EXPECT_EQ(run.at(c.x + dx, c.y + dy), cards_before[i])
                     << "card at " << c.x << "," << c.y << " +" << dx << "," << dy;
-    EXPECT_EQ(read_all(run.folder() + "/bg/glow.jpg"), read_all(pics + "/glow.jpg"))
+    EXPECT_EQ(read_text(run.folder() + "/bg/glow.jpg"), read_text(pics + "/glow.jpg"))
         << "bg/ holds the copy";
 
-    run.keys_down("alt");
-    run.key("x");
-    run.keys_up("alt");
-    ASSERT_EQ(run.wait_exit(10), 0);
-    const std::string config = read_all(run.folder() + "/config.txt");
+    run.alt_x();
+    ASSERT_EQ(run.wait_exit(20), 0);
+    const std::string config = read_text(run.folder() + "/config.txt");
     EXPECT_NE(config.find("bg = glow.jpg"), std::string::npos) << config;
 }
 

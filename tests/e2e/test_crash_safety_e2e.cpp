@@ -8,7 +8,7 @@
 
 #include <allegro.h>
 #include <atomic>
-#include <fstream>
+#include <functional>
 #include <map>
 #include <random>
 #include <sstream>
@@ -19,20 +19,23 @@
 namespace {
 
 // The shipped layout: 800 x 600 with the bars; dialogs centred.
-constexpr int YES_X = 240 + 80 + 37, YES_Y = 245 + 70 + 12;   // the confirmation's YES
+constexpr int QUESTION_X = 240, QUESTION_Y = 245;             // the confirmation
+constexpr int YES_X = QUESTION_X + 80 + 37, YES_Y = QUESTION_Y + 70 + 12;
 constexpr int OPTIONS_X = 286, OPTIONS_Y = 223;               // the Options window
 constexpr int ROW_X = OPTIONS_X + 60;
 constexpr int MS_ROW_Y = OPTIONS_Y + 32 + 12, ALRAND_ROW_Y = OPTIONS_Y + 58 + 12;
 constexpr int ANIMATION_ROW_Y = OPTIONS_Y + 94 + 9;
 constexpr int ASIDE_X = 20, ASIDE_Y = 300;
+constexpr int CARD_X = 80 + 35, CARD_Y = 160 + 3;   // the first cascade's top card
 constexpr int RUNS = 100;
+const Rgb BLACK{0, 0, 0}, WHITE{255, 255, 255}, TITLE_TOP{210, 210, 210};
 
-std::string read_text(const std::string &path)
+class CrashSafetyE2E : public E2eTest {};
+
+// A dialog at (x, y): its outline corner and its title bar's top line.
+bool dialog_at(const GameRun &run, int x, int y)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    return run.at(x, y) == BLACK && run.at(x + 10, y + 3) == TITLE_TOP;
 }
 
 // section.key -> value, or empty with `why` set when a line is not one the library writes.
@@ -124,19 +127,29 @@ std::map<std::string, std::string> parse_config(const std::string &text, std::st
 
 void session(GameRun &run, const std::atomic<bool> &stop)
 {
+    // Each step waits for the window it needs; the kill ends any wait at once.
+    auto until = [&](const std::function<bool()> &shown) {
+        return run.wait_shown([&] { return stop || shown(); }) && !stop;
+    };
     while (!stop) {
+        const bool game_on = run.shoot() && run.at(CARD_X, CARD_Y) == WHITE;
         run.key("F2");   // a deal, or the question about the game on the table
-        run.pause(100);
-        run.click(YES_X, YES_Y);   // yes, abandon it: a loss and a new deal
+        if (game_on) {
+            if (!until([&] { return dialog_at(run, QUESTION_X, QUESTION_Y); }))
+                continue;
+            run.click(YES_X, YES_Y);   // yes, abandon it: a loss and a new deal
+        }
         run.move(ASIDE_X, ASIDE_Y);
         run.key("F5");
-        run.pause(100);
+        if (!until([&] { return dialog_at(run, OPTIONS_X, OPTIONS_Y); }))
+            continue;
         for (int i = 0; i < 2 && !stop; i++) {
             run.click(ROW_X, ANIMATION_ROW_Y);   // each click writes config.txt at once
             run.click(ROW_X, ALRAND_ROW_Y);
             run.click(ROW_X, MS_ROW_Y);
         }
         run.key("Escape");   // closing writes the speed
+        until([&] { return !dialog_at(run, OPTIONS_X, OPTIONS_Y); });
     }
 }
 
@@ -149,7 +162,7 @@ std::string build_shim()
     return so;
 }
 
-TEST(CrashSafetyE2E, KilledAtRandomEveryFileIsOldOrNew)
+TEST_F(CrashSafetyE2E, KilledAtRandomEveryFileIsOldOrNew)
 {
     headless_library();   // packfiles for reading the statistics
     const std::string shim = build_shim();
@@ -160,7 +173,7 @@ TEST(CrashSafetyE2E, KilledAtRandomEveryFileIsOldOrNew)
     ASSERT_TRUE(why.empty()) << why;
     ASSERT_TRUE(first.count("settings.animation") && first.count("settings.ms_deal"));
 
-    GameRun run(shipped.c_str());
+    GameRun run(shipped);
     const std::string dir = run.folder();
     // The shim goes before the sanitizer's runtime; tell it that is meant.
     const std::vector<std::string> env = {"LD_PRELOAD=" + shim,
@@ -190,19 +203,17 @@ TEST(CrashSafetyE2E, KilledAtRandomEveryFileIsOldOrNew)
         if (config != last_config)
             config_writes_seen++;
         last_config = config;
-        if (run.file_exists("statistics.fyl"))
+        if (run.file_exists("statistics.fyl")) {
             ASSERT_TRUE(stats_whole(dir + "/statistics.fyl", losses));
+        }
     }
     EXPECT_GT(config_writes_seen, 10) << "the session hardly reached the Options dialog";
     EXPECT_GT(losses, 10) << "the session hardly dealt";
 
     // And the next ordinary start reads what the kills left.
     ASSERT_TRUE(run.start()) << run.output();
-    run.move(ASIDE_X, ASIDE_Y);
-    run.keys_down("alt");
-    run.key("x");
-    run.keys_up("alt");
-    EXPECT_EQ(run.wait_exit(10), 0);
+    run.alt_x();
+    EXPECT_EQ(run.wait_exit(20), 0);
     EXPECT_TRUE(config_whole(read_text(dir + "/config.txt"), first));
     EXPECT_TRUE(stats_whole(dir + "/statistics.fyl", losses));
     std::printf("[ crash safety ] %d kills (%d during start-up), %d config versions, %d losses\n",

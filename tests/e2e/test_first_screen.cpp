@@ -5,20 +5,13 @@
 
 #include <allegro.h>
 #include <cstdlib>
-#include <fstream>
 #include <jpgalleg.h>
 #include <sstream>
 #include <string>
 
 namespace {
 
-std::string shipped_config()
-{
-    std::ifstream in(GAME_DIR "/config.txt");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+class FirstScreenE2E : public E2eTest {};
 
 const char *EIGHT_BIT_BARS_OFF = "[tresselin]\n"
                                  "fullscreen = 0\n"
@@ -47,17 +40,12 @@ public:
         headless_library();
         set_color_depth(32);
         jpgalleg_init();
-        pic_ = load_jpg((std::string(GAME_DIR "/bg/") + name).c_str(), nullptr);
+        pic_.b = load_jpg((std::string(GAME_DIR "/bg/") + name).c_str(), nullptr);
     }
-    ~Picture()
-    {
-        if (pic_)
-            destroy_bitmap(pic_);
-    }
-    bool ok() const { return pic_ != nullptr; }
+    bool ok() const { return pic_.b != nullptr; }
     Rgb at(int x, int y) const
     {
-        const int c = getpixel(pic_, x % pic_->w, y % pic_->h);
+        const int c = getpixel(pic_, x % pic_.b->w, y % pic_.b->h);
         return {getr32(c), getg32(c), getb32(c)};
     }
     // A cell pixel: the picture lightened or darkened by a.
@@ -70,7 +58,7 @@ public:
     }
 
 private:
-    BITMAP *pic_ = nullptr;
+    Bitmap pic_{nullptr};
 };
 
 std::string value_of(const std::string &config, const std::string &key)
@@ -93,7 +81,7 @@ std::string value_of(const std::string &config, const std::string &key)
     return "";
 }
 
-TEST(FirstScreenE2E, ShippedLayoutOnThePicture)
+TEST_F(FirstScreenE2E, ShippedLayoutOnThePicture)
 {
     const std::string config = shipped_config();
     ASSERT_EQ(value_of(config, "fullscreen"), "1");
@@ -104,11 +92,9 @@ TEST(FirstScreenE2E, ShippedLayoutOnThePicture)
     Picture pic(bg.c_str());
     ASSERT_TRUE(pic.ok()) << bg;
 
-    GameRun run(config.c_str());
-    ASSERT_TRUE(run.start());
-    run.move(400, 300);
-    run.pause(300);
-    ASSERT_TRUE(run.shoot());
+    GameRun run(config);
+    ASSERT_TRUE(run.start()) << run.output();
+    ASSERT_TRUE(run.point(400, 300));
     const Rgb face{230, 230, 230}, black{0, 0, 0}, white{255, 255, 255}, shadow{127, 127, 127};
     struct P {
         int x, y;
@@ -152,19 +138,15 @@ TEST(FirstScreenE2E, ShippedLayoutOnThePicture)
     auto dark = [](int v) { return v < 60 ? 0 : v - 60; };
     EXPECT_EQ(run.at(kx + 5, kb), (Rgb{dark(under.r), dark(under.g), dark(under.b)}));
 
-    run.keys_down("alt");
-    run.key("x");
-    run.keys_up("alt");
-    EXPECT_EQ(run.wait_exit(5), 0);
+    run.alt_x();
+    EXPECT_EQ(run.wait_exit(20), 0);
 }
 
-TEST(FirstScreenE2E, EightBitWithoutBars)
+TEST_F(FirstScreenE2E, EightBitWithoutBars)
 {
     GameRun run(EIGHT_BIT_BARS_OFF);
-    ASSERT_TRUE(run.start());
-    run.move(400, 300);
-    run.pause(300);
-    ASSERT_TRUE(run.shoot());
+    ASSERT_TRUE(run.start()) << run.output();
+    ASSERT_TRUE(run.point(400, 300));
     headless_library();
     const Rgb face = on_8bit_screen(202, 202, 202), felt = on_8bit_screen(0, 120, 0);
     const Rgb shadow = on_8bit_screen(127, 127, 127), green = on_8bit_screen(0, 255, 0);
@@ -193,19 +175,15 @@ TEST(FirstScreenE2E, EightBitWithoutBars)
         EXPECT_TRUE(near(run.at(p.x, p.y), p.want, 4))
             << p.what << " at " << p.x << "," << p.y << ": " << run.at(p.x, p.y) << " vs "
             << p.want;
-    run.keys_down("alt");
-    run.key("x");
-    run.keys_up("alt");
-    EXPECT_EQ(run.wait_exit(5), 0);
+    run.alt_x();
+    EXPECT_EQ(run.wait_exit(20), 0);
 }
 
-TEST(FirstScreenE2E, ClockTipComesAndGoes)
+TEST_F(FirstScreenE2E, ClockTipComesAndGoes)
 {
-    GameRun run(shipped_config().c_str());
-    ASSERT_TRUE(run.start());
-    run.move(400, 300);
-    run.pause(300);
-    ASSERT_TRUE(run.shoot());
+    GameRun run(shipped_config());
+    ASSERT_TRUE(run.start()) << run.output();
+    ASSERT_TRUE(run.point(400, 300));
     constexpr int TX = 800 - 153, TY = 600 - 48, TW = 150, TH = 18;
     std::vector<Rgb> before;
     for (int y = TY; y < TY + TH; y++)
@@ -213,9 +191,8 @@ TEST(FirstScreenE2E, ClockTipComesAndGoes)
             before.push_back(run.at(x, y));
 
     run.move(750, 585);
-    run.pause(400);
-    ASSERT_TRUE(run.shoot());
-    EXPECT_EQ(run.at(TX, TY + 5), (Rgb{0, 0, 0})) << "tip outline, left";
+    ASSERT_TRUE(run.wait_shown([&] { return run.at(TX, TY + 5) == (Rgb{0, 0, 0}); }))
+        << "tip outline, left";
     EXPECT_EQ(run.at(TX + 70, TY), (Rgb{0, 0, 0})) << "tip outline, top";
     EXPECT_EQ(run.at(TX + TW - 1, TY + 5), (Rgb{0, 0, 0})) << "tip outline, right";
     EXPECT_EQ(run.at(TX + TW - 4, TY + 9), (Rgb{255, 255, 255})) << "tip inside, past the text";
@@ -226,19 +203,19 @@ TEST(FirstScreenE2E, ClockTipComesAndGoes)
     EXPECT_GT(ink, 40) << "the date is written in it";
 
     run.move(400, 300);
-    run.pause(400);
-    ASSERT_TRUE(run.shoot());
-    int differing = 0;
-    size_t i = 0;
-    for (int y = TY; y < TY + TH; y++)
-        for (int x = TX; x < TX + TW; x++)
-            differing += !(run.at(x, y) == before[i++]);
-    EXPECT_EQ(differing, 0) << "the table under the tip comes back exactly";
+    auto differing = [&] {
+        int n = 0;
+        size_t i = 0;
+        for (int y = TY; y < TY + TH; y++)
+            for (int x = TX; x < TX + TW; x++)
+                n += !(run.at(x, y) == before[i++]);
+        return n;
+    };
+    run.wait_shown([&] { return run.shows_arrow(400, 300) && differing() == 0; });
+    EXPECT_EQ(differing(), 0) << "the table under the tip comes back exactly";
 
-    run.keys_down("alt");
-    run.key("x");
-    run.keys_up("alt");
-    EXPECT_EQ(run.wait_exit(5), 0);
+    run.alt_x();
+    EXPECT_EQ(run.wait_exit(20), 0);
 }
 
 }   // namespace

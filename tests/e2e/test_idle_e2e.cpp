@@ -6,8 +6,6 @@
 #include "game/board.h"
 
 #include <allegro.h>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -17,13 +15,7 @@ constexpr int CASCADE_LEFT = 80, CASCADE_TOP = 160;   // shipped layout
 constexpr int ASIDE_X = 20, ASIDE_Y = 300;            // away from every card and menu
 constexpr int SELECT_OK_X = 285 + 40 + 35, SELECT_OK_Y = 215 + 125 + 12;
 
-std::string shipped_config()
-{
-    std::ifstream in(GAME_DIR "/config.txt");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+class IdleE2E : public E2eTest {};
 
 // xdotool's own sleep keeps the button or key down for exactly 10 ms: two separate xdotool
 // runs would take longer than that just to start.
@@ -31,13 +23,13 @@ void short_click(GameRun &run, int x, int y)
 {
     run.move(x, y);
     run_cmd("xdotool mousedown 1 sleep 0.01 mouseup 1");
-    run.pause(150);
+    run.pause(150);   // the player's hand rests before it moves on
 }
 
 void short_tap(GameRun &run, const char *key)
 {
     run_cmd(std::string("xdotool keydown ") + key + " sleep 0.01 keyup " + key);
-    run.pause(80);
+    run.pause(80);   // the gap between two taps
 }
 
 // The last card of cascade 1 in MS deal n: its code and its top on the screen.
@@ -80,52 +72,45 @@ double share_as_picture(const GameRun &run, BITMAP *pic, int x, int y)
 
 void quit(GameRun &run)
 {
-    run.keys_down("alt");
-    run.key("x");
-    run.keys_up("alt");
-    EXPECT_EQ(run.wait_exit(5), 0);
+    run.alt_x();
+    EXPECT_EQ(run.wait_exit(20), 0);
 }
 
-TEST(IdleE2E, TenMillisecondClickOpensTheGameMenu)
+TEST_F(IdleE2E, TenMillisecondClickOpensTheGameMenu)
 {
-    GameRun run(shipped_config().c_str());
-    ASSERT_TRUE(run.start());
-    run.move(ASIDE_X, ASIDE_Y);
+    GameRun run(shipped_config());
+    ASSERT_TRUE(run.start()) << run.output();
+    ASSERT_TRUE(run.point(ASIDE_X, ASIDE_Y));
     run.pause(300);   // long enough for the loop to be fast asleep
     short_click(run, GAME_TITLE_X, TITLE_Y);
     run.move(ASIDE_X + 200, 140);
-    run.pause(200);
-    ASSERT_TRUE(run.shoot());
-    EXPECT_EQ(run.at(3, 45), (Rgb{255, 255, 255})) << "the Game panel's raised edge";
+    EXPECT_TRUE(run.wait_shown([&] { return run.at(3, 45) == (Rgb{255, 255, 255}); }))
+        << "the Game panel's raised edge";
     EXPECT_EQ(run.at(173, 212), (Rgb{0, 0, 0}));
     quit(run);
 }
 
-TEST(IdleE2E, TenMillisecondTapsTypeAGameNumberAndAClickSelectsACard)
+TEST_F(IdleE2E, TenMillisecondTapsTypeAGameNumberAndAClickSelectsACard)
 {
-    GameRun run(shipped_config().c_str());
-    ASSERT_TRUE(run.start());
-    run.move(ASIDE_X, ASIDE_Y);
-    run.pause(300);
+    GameRun run(shipped_config());
+    ASSERT_TRUE(run.start()) << run.output();
+    ASSERT_TRUE(run.point(ASIDE_X, ASIDE_Y));
+    run.pause(300);   // long enough for the loop to be fast asleep
     short_tap(run, "F3");
     for (const char *digit : {"6", "1", "7"})
         short_tap(run, digit);
-    short_click(run, SELECT_OK_X, SELECT_OK_Y);
-    run.move(ASIDE_X, ASIDE_Y);
-    run.pause(400);
-    ASSERT_TRUE(run.shoot());
     int top = 0;
     const int code = last_card_of_first_cascade(617, &top);
     ASSERT_NE(cards(), nullptr);
     BITMAP *pic = static_cast<BITMAP *>(cards()[code].dat);
-    EXPECT_GT(share_as_picture(run, pic, CASCADE_LEFT, top), 0.99)
+    short_click(run, SELECT_OK_X, SELECT_OK_Y);
+    run.move(ASIDE_X, ASIDE_Y);
+    ASSERT_TRUE(run.wait_shown([&] { return share_as_picture(run, pic, CASCADE_LEFT, top) > 0.99; }))
         << "deal 617 is on the table: its last card of cascade 1 in its normal look";
 
     short_click(run, CASCADE_LEFT + 35, top + 60);
     run.move(ASIDE_X, ASIDE_Y);
-    run.pause(300);
-    ASSERT_TRUE(run.shoot());
-    EXPECT_LT(share_as_picture(run, pic, CASCADE_LEFT, top), 0.2)
+    EXPECT_TRUE(run.wait_shown([&] { return share_as_picture(run, pic, CASCADE_LEFT, top) < 0.2; }))
         << "the card is selected: shown inverted";
     quit(run);
 }

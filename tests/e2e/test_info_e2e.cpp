@@ -6,12 +6,8 @@
 #include "game/board.h"
 
 #include <allegro.h>
-#include <chrono>
-#include <fstream>
-#include <functional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -19,16 +15,9 @@ namespace {
 constexpr int GAME_TITLE_X = 32, TITLE_Y = 36;        // the Game title with the bars on
 constexpr int ASIDE_X = 20, ASIDE_Y = 300;            // a resting place away from every card
 constexpr int CASCADE_LEFT = 80, CASCADE_TOP = 160;   // the shipped layout's first cascade
+constexpr int CARET_X = 286 + 155, CARET_Y = 223 + 84;   // Options' speed field, first place
 
-std::string read_text(const std::string &path)
-{
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-std::string shipped_config() { return read_text(GAME_DIR "/config.txt"); }
+class InfoE2E : public E2eTest {};
 
 // The value of a key of config.txt in the run's folder, "" when it is not there.
 std::string config_value(const GameRun &run, const char *section, const char *key)
@@ -50,29 +39,6 @@ std::string config_value(const GameRun &run, const char *section, const char *ke
             return v;
     }
     return "";
-}
-
-// Takes screenshots until the condition holds; false when it never did within the time.
-bool wait_until(GameRun &run, const std::function<bool()> &condition, int ms = 5000)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < end) {
-        if (run.shoot() && condition())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-}
-
-bool wait_for_file(const std::function<bool()> &condition, int ms = 5000)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < end) {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
 }
 
 struct Area {
@@ -136,22 +102,21 @@ bool shows_whole_card(const GameRun &run, int code, int x, int y, int px0, int p
     return checked > 1000;
 }
 
-TEST(InfoE2E, StatisticsFromTheGameMenuClosesWithOk)
+TEST_F(InfoE2E, StatisticsFromTheGameMenuClosesWithOk)
 {
-    GameRun run(shipped_config().c_str());
-    ASSERT_TRUE(run.start());
-    run.move(ASIDE_X, ASIDE_Y);
-    ASSERT_TRUE(run.shoot());
+    GameRun run(shipped_config());
+    ASSERT_TRUE(run.start()) << run.output();
+    ASSERT_TRUE(run.point(ASIDE_X, ASIDE_Y));
     const Area table = grab(run, 262, 300, 270, 150);   // under the window, below the menu
 
     run.click(GAME_TITLE_X, TITLE_Y);
     run.move(120, 124);   // Statistics: the hover pass must highlight it before it is chosen
-    ASSERT_TRUE(wait_until(run, [&] {
+    ASSERT_TRUE(run.wait_shown([&] {
         return run.at(12, 116) == (Rgb{0, 0, 127});
     })) << "Statistics highlighted";
     run.click(120, 124);
     // The 280 x 310 window centred: its outline and the top of its title bar.
-    ASSERT_TRUE(wait_until(run, [&] {
+    ASSERT_TRUE(run.wait_shown([&] {
         return run.at(260, 145) == (Rgb{0, 0, 0}) && run.at(270, 148) == (Rgb{210, 210, 210}) &&
                run.at(539, 454) == (Rgb{0, 0, 0});
     })) << "the Statistics window";
@@ -159,50 +124,54 @@ TEST(InfoE2E, StatisticsFromTheGameMenuClosesWithOk)
 
     run.click(260 + 140, 145 + 282);   // Ok
     run.move(ASIDE_X, ASIDE_Y);
-    EXPECT_TRUE(wait_until(run, [&] { return shows(run, table); })) << "the table is back";
+    EXPECT_TRUE(run.wait_shown([&] { return shows(run, table); })) << "the table is back";
     EXPECT_NE(run.at(260, 145), (Rgb{0, 0, 0}));
-    run.keys_down("alt");
-    run.key("x");
-    run.keys_up("alt");
-    EXPECT_EQ(run.wait_exit(5), 0);
+    run.alt_x();
+    EXPECT_EQ(run.wait_exit(20), 0);
 }
 
-TEST(InfoE2E, AnimationSwitchedInOptionsReachesConfig)
+TEST_F(InfoE2E, AnimationSwitchedInOptionsReachesConfig)
 {
-    GameRun run(shipped_config().c_str());
-    ASSERT_TRUE(run.start());
+    GameRun run(shipped_config());
+    ASSERT_TRUE(run.start()) << run.output();
     ASSERT_EQ(config_value(run, "settings", "animation"), "1");
     run.move(ASIDE_X, ASIDE_Y);
     run.key("F5");
     // The 228 x 155 window centred at (286, 223).
-    ASSERT_TRUE(wait_until(run, [&] {
+    ASSERT_TRUE(run.wait_shown([&] {
         return run.at(286, 223) == (Rgb{0, 0, 0}) && run.at(513, 377) == (Rgb{0, 0, 0});
     })) << "the Options window";
     run.click(286 + 100, 223 + 103);   // the Animation row
-    EXPECT_TRUE(wait_for_file([&] { return config_value(run, "settings", "animation") == "0"; }))
+    EXPECT_TRUE(wait_until([&] { return config_value(run, "settings", "animation") == "0"; }))
         << "written at once";
     // A new speed typed into the emptied field reaches the file when the window closes.
-    for (const char *k : {"BackSpace", "BackSpace", "3", "5"})
+    // The caret, a black line in the white field, stands behind the digits typed.
+    auto caret_after = [&](int digits) {
+        return run.at(CARET_X + 8 * digits, CARET_Y) == (Rgb{0, 0, 0}) &&
+               run.at(CARET_X + 8 * 2, CARET_Y) == (digits == 2 ? Rgb{0, 0, 0} : Rgb{255, 255, 255});
+    };
+    for (const char *k : {"BackSpace", "BackSpace"})
         run.key(k);
-    run.pause(200);
+    ASSERT_TRUE(run.wait_shown([&] { return caret_after(0); })) << "the field emptied";
+    for (const char *k : {"3", "5"})
+        run.key(k);
+    ASSERT_TRUE(run.wait_shown([&] { return caret_after(2); })) << "35 typed";
     EXPECT_EQ(config_value(run, "settings", "animation_speed"), "20") << "not before closing";
     run.key("Escape");
-    EXPECT_TRUE(wait_until(run, [&] { return run.at(286, 223) != (Rgb{0, 0, 0}); })) << "closed";
-    EXPECT_TRUE(wait_for_file([&] {
+    EXPECT_TRUE(run.wait_shown([&] { return run.at(286, 223) != (Rgb{0, 0, 0}); })) << "closed";
+    EXPECT_TRUE(wait_until([&] {
         return config_value(run, "settings", "animation_speed") == "35";
     })) << "the speed is written on closing";
     EXPECT_EQ(config_value(run, "settings", "animation"), "0");
-    run.keys_down("alt");
-    run.key("x");
-    run.keys_up("alt");
-    EXPECT_EQ(run.wait_exit(5), 0);
+    run.alt_x();
+    EXPECT_EQ(run.wait_exit(20), 0);
     EXPECT_EQ(config_value(run, "settings", "animation"), "0") << "and kept at exit";
 }
 
-TEST(InfoE2E, RightButtonHoldsACoveredCardInView)
+TEST_F(InfoE2E, RightButtonHoldsACoveredCardInView)
 {
-    GameRun run(shipped_config().c_str());
-    ASSERT_TRUE(run.start());
+    GameRun run(shipped_config());
+    ASSERT_TRUE(run.start()) << run.output();
     run.move(ASIDE_X, ASIDE_Y);
     run.key("F3");
     for (const char *d : {"6", "1", "7"})
@@ -212,28 +181,24 @@ TEST(InfoE2E, RightButtonHoldsACoveredCardInView)
     deal_ms(617);
     const int code = board[1][2];   // third card of the first cascade, covered
     const int card_y = CASCADE_TOP + 2 * ROW_STRIP;
-    ASSERT_TRUE(wait_until(run, [&] {
+    ASSERT_TRUE(run.wait_shown([&] {
         return run.at(CASCADE_LEFT + 35, CASCADE_TOP + 3) == (Rgb{255, 255, 255});
     })) << "the deal is on the table";
 
     const int mx = CASCADE_LEFT + 50, my = card_y + 4;   // on its 18-row strip
-    run.move(mx, my);
-    run.pause(200);
-    ASSERT_TRUE(run.shoot());
+    ASSERT_TRUE(run.point(mx, my));
     const Area before = grab(run, CASCADE_LEFT - 2, CASCADE_TOP, CARD_W + 4, 300);
     // The software pointer is drawn on the table at the mouse: 14 x 27 at most.
     ASSERT_FALSE(shows_whole_card(run, code, CASCADE_LEFT, card_y, mx, my, 14, 27));
 
     run.press(3);
-    EXPECT_TRUE(wait_until(run, [&] {
+    EXPECT_TRUE(run.wait_shown([&] {
         return shows_whole_card(run, code, CASCADE_LEFT, card_y, mx, my, 14, 27);
     })) << "the covered card whole";
     run.release(3);
-    EXPECT_TRUE(wait_until(run, [&] { return shows(run, before); })) << "the column as before";
-    run.keys_down("alt");
-    run.key("x");
-    run.keys_up("alt");
-    EXPECT_EQ(run.wait_exit(5), 0);
+    EXPECT_TRUE(run.wait_shown([&] { return shows(run, before); })) << "the column as before";
+    run.alt_x();
+    EXPECT_EQ(run.wait_exit(20), 0);
 }
 
 }   // namespace

@@ -12,8 +12,6 @@
 #include "video/system.h"
 
 #include <allegro.h>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -22,12 +20,14 @@ constexpr int GAME_TITLE_X = 32, TITLE_Y = 36;   // the Game title's middle with
 constexpr int CASCADE_LEFT = 80, CASCADE_STEP = 80, CASCADE_TOP = 160;   // shipped layout
 constexpr int ASIDE_X = 20, ASIDE_Y = 300;   // a resting place away from every card
 
-std::string shipped_config()
+const Rgb BLACK{0, 0, 0}, WHITE{255, 255, 255}, HIGHLIGHT{0, 0, 127}, TITLE_TOP{210, 210, 210};
+
+class MenusE2E : public E2eTest {};
+
+// A dialog at (x, y): its outline corner and its title bar's top line.
+bool dialog_at(const GameRun &run, int x, int y)
 {
-    std::ifstream in(GAME_DIR "/config.txt");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    return run.at(x, y) == BLACK && run.at(x + 10, y + 3) == TITLE_TOP;
 }
 
 // The game's card pictures, loaded the way a 32-bit run loads them.
@@ -86,8 +86,8 @@ bool shows_card(const GameRun &run, int code, int x, int y, int rows)
 
 bool table_has_cards(const GameRun &run)
 {
-    return run.at(CASCADE_LEFT + 35, CASCADE_TOP + 3) == (Rgb{255, 255, 255}) ||
-           run.at(CASCADE_LEFT + 60, CASCADE_TOP + 5) == (Rgb{255, 255, 255});
+    return run.at(CASCADE_LEFT + 35, CASCADE_TOP + 3) == WHITE ||
+           run.at(CASCADE_LEFT + 60, CASCADE_TOP + 5) == WHITE;
 }
 
 struct Stats {
@@ -117,63 +117,50 @@ void type(GameRun &run, const char *digits)
     }
 }
 
-void alt_x(GameRun &run)
-{
-    run.keys_down("alt");
-    run.key("x");
-    run.keys_up("alt");
-}
 
-TEST(MenusE2E, GameMenuByClickDealsANewGame)
+TEST_F(MenusE2E, GameMenuByClickDealsANewGame)
 {
-    GameRun run(shipped_config().c_str());
-    ASSERT_TRUE(run.start());
+    GameRun run(shipped_config());
+    ASSERT_TRUE(run.start()) << run.output();
     run.click(GAME_TITLE_X, TITLE_Y);
     run.move(ASIDE_X + 200, 140);   // below the panel's items, right of it
-    run.pause(200);
-    ASSERT_TRUE(run.shoot());
-    EXPECT_EQ(run.at(3, 45), (Rgb{255, 255, 255})) << "the Game panel's raised edge";
-    EXPECT_EQ(run.at(173, 212), (Rgb{0, 0, 0}));
+    ASSERT_TRUE(run.wait_shown([&] { return run.at(3, 45) == WHITE; }))
+        << "the Game panel's raised edge";
+    EXPECT_EQ(run.at(173, 212), BLACK);
     EXPECT_FALSE(table_has_cards(run));
 
     run.move(120, 58);   // over New Game: highlighted
-    run.pause(150);
-    ASSERT_TRUE(run.shoot());
-    EXPECT_EQ(run.at(12, 50), (Rgb{0, 0, 127})) << "highlighted in the title colour";
+    EXPECT_TRUE(run.wait_shown([&] { return run.at(12, 50) == HIGHLIGHT; }))
+        << "highlighted in the title colour";
 
     run.click(120, 58);
     run.move(ASIDE_X, ASIDE_Y);
-    run.pause(400);
-    ASSERT_TRUE(run.shoot());
-    EXPECT_TRUE(table_has_cards(run)) << "a deal is on the table";
-    EXPECT_NE(run.at(3, 45), (Rgb{255, 255, 255})) << "the panel is gone";
+    EXPECT_TRUE(run.wait_shown([&] { return table_has_cards(run); })) << "a deal is on the table";
+    EXPECT_TRUE(run.wait_shown([&] { return run.at(3, 45) != WHITE; })) << "the panel is gone";
     EXPECT_EQ(read_stats(run).finished, 0) << "the deal counts from now";
-    alt_x(run);
-    EXPECT_EQ(run.wait_exit(5), 0);
+    run.alt_x();
+    EXPECT_EQ(run.wait_exit(20), 0);
 }
 
-TEST(MenusE2E, SelectGameByF3ShowsThatDeal)
+TEST_F(MenusE2E, SelectGameByF3ShowsThatDeal)
 {
-    GameRun run(shipped_config().c_str());
-    ASSERT_TRUE(run.start());
-    run.move(ASIDE_X, ASIDE_Y);
+    GameRun run(shipped_config());
+    ASSERT_TRUE(run.start()) << run.output();
     run.key("F3");
+    ASSERT_TRUE(run.wait_shown([&] { return dialog_at(run, 285, 215); })) << "Select Game";
     type(run, "617");
     run.click(285 + 40 + 35, 215 + 125 + 12);   // Ok
     run.move(ASIDE_X, ASIDE_Y);
-    run.pause(400);
-    ASSERT_TRUE(run.shoot());
+    run.wait_shown([&] { return shows_deal(run, 617); });
     EXPECT_TRUE(shows_deal(run, 617));
-    alt_x(run);
-    EXPECT_EQ(run.wait_exit(5), 0);
+    run.alt_x();
+    EXPECT_EQ(run.wait_exit(20), 0);
 }
 
-TEST(MenusE2E, DraggedDialogTakesClicksAtItsNewPlace)
+TEST_F(MenusE2E, DraggedDialogTakesClicksAtItsNewPlace)
 {
-    GameRun run(shipped_config().c_str());
-    ASSERT_TRUE(run.start());
-    run.move(ASIDE_X, ASIDE_Y);
-    run.pause(200);
+    GameRun run(shipped_config());
+    ASSERT_TRUE(run.start()) << run.output();
     // Table points the window covers now and will not cover after the drag.
     const int probes[][2] = {{450, 350}, {500, 300}, {300, 370}, {510, 220}};
     ASSERT_TRUE(run.shoot());
@@ -181,6 +168,7 @@ TEST(MenusE2E, DraggedDialogTakesClicksAtItsNewPlace)
     for (int i = 0; i < 4; i++)
         table[i] = run.at(probes[i][0], probes[i][1]);
     run.key("F3");
+    ASSERT_TRUE(run.wait_shown([&] { return dialog_at(run, 285, 215); })) << "Select Game";
     type(run, "1");
     // Hold the title bar and move the window 150 left and 120 up.
     run.move(380, 225);
@@ -190,9 +178,7 @@ TEST(MenusE2E, DraggedDialogTakesClicksAtItsNewPlace)
         run.move(380 - 25 * i, 225 - 20 * i);
     run.pause(100);
     run.release();
-    run.pause(200);
-    ASSERT_TRUE(run.shoot());
-    EXPECT_EQ(run.at(285 - 150 + 3, 215 - 120 + 3), (Rgb{210, 210, 210}))
+    ASSERT_TRUE(run.wait_shown([&] { return run.at(285 - 150 + 3, 215 - 120 + 3) == TITLE_TOP; }))
         << "the title bar's top line at the new place";
     for (int i = 0; i < 4; i++)
         EXPECT_EQ(run.at(probes[i][0], probes[i][1]), table[i]) << "the table is back at " << i;
@@ -200,95 +186,84 @@ TEST(MenusE2E, DraggedDialogTakesClicksAtItsNewPlace)
     // Ok at its new place deals game 1; at its old place there is only table now.
     run.click(285 + 40 + 35 - 150, 215 + 125 + 12 - 120);
     run.move(ASIDE_X, ASIDE_Y);
-    run.pause(400);
-    ASSERT_TRUE(run.shoot());
+    run.wait_shown([&] { return shows_deal(run, 1); });
     EXPECT_TRUE(shows_deal(run, 1));
-    alt_x(run);
-    EXPECT_EQ(run.wait_exit(5), 0);
+    run.alt_x();
+    EXPECT_EQ(run.wait_exit(20), 0);
 }
 
-TEST(MenusE2E, AltGDownEnterOpensSelectGameAndEscClosesIt)
+TEST_F(MenusE2E, AltGDownEnterOpensSelectGameAndEscClosesIt)
 {
-    GameRun run(shipped_config().c_str());
-    ASSERT_TRUE(run.start());
-    run.move(ASIDE_X, ASIDE_Y);
-    run.pause(200);
+    GameRun run(shipped_config());
+    ASSERT_TRUE(run.start()) << run.output();
     ASSERT_TRUE(run.shoot());
     const Rgb table = run.at(300, 230);
     run.keys_down("alt");
     run.key("g");
     run.keys_up("alt");
-    run.pause(150);
-    ASSERT_TRUE(run.shoot());
-    EXPECT_EQ(run.at(12, 50), (Rgb{0, 0, 127})) << "Game open, New Game highlighted";
+    ASSERT_TRUE(run.wait_shown([&] { return run.at(12, 50) == HIGHLIGHT; }))
+        << "Game open, New Game highlighted";
     run.key("Down");
-    run.pause(150);
-    ASSERT_TRUE(run.shoot());
-    EXPECT_EQ(run.at(12, 69), (Rgb{0, 0, 127})) << "Select Game highlighted";
+    ASSERT_TRUE(run.wait_shown([&] { return run.at(12, 69) == HIGHLIGHT; }))
+        << "Select Game highlighted";
     run.key("Return");
-    run.pause(300);
-    ASSERT_TRUE(run.shoot());
-    EXPECT_EQ(run.at(285, 215), (Rgb{0, 0, 0})) << "Select Game's outline";
+    ASSERT_TRUE(run.wait_shown([&] { return run.at(285, 215) == BLACK; }))
+        << "Select Game's outline";
     EXPECT_EQ(run.at(300, 230), (Rgb{90, 90, 90})) << "its title bar, row 15";
     run.key("Escape");
-    run.pause(300);
-    ASSERT_TRUE(run.shoot());
-    EXPECT_EQ(run.at(300, 230), table) << "closed";
-    alt_x(run);
-    EXPECT_EQ(run.wait_exit(5), 0);
+    EXPECT_TRUE(run.wait_shown([&] { return run.at(300, 230) == table; })) << "closed";
+    run.alt_x();
+    EXPECT_EQ(run.wait_exit(20), 0);
 }
 
-TEST(MenusE2E, ExitWithAGameAsksAndYesEndsCountingTheLoss)
+TEST_F(MenusE2E, ExitWithAGameAsksAndYesEndsCountingTheLoss)
 {
-    GameRun run(shipped_config().c_str());
-    ASSERT_TRUE(run.start());
+    GameRun run(shipped_config());
+    ASSERT_TRUE(run.start()) << run.output();
     const Stats before = read_stats(run);
-    run.move(ASIDE_X, ASIDE_Y);
     run.key("F2");
-    run.pause(300);
+    ASSERT_TRUE(run.wait_shown([&] { return table_has_cards(run); })) << "a deal";
     run.click(GAME_TITLE_X, TITLE_Y);
     run.move(120, 198);   // Exit
-    run.pause(150);
+    ASSERT_TRUE(run.wait_shown([&] { return run.at(12, 190) == HIGHLIGHT; })) << "Exit highlighted";
     run.click(120, 198);
-    run.pause(300);
-    ASSERT_TRUE(run.shoot());
-    EXPECT_EQ(run.at(240, 245), (Rgb{0, 0, 0})) << "the confirmation's outline";
+    ASSERT_TRUE(run.wait_shown([&] { return dialog_at(run, 240, 245); }))
+        << "the confirmation's outline";
     EXPECT_TRUE(run.running()) << "it asks first";
     run.click(240 + 80 + 37, 245 + 70 + 12);   // YES
-    EXPECT_EQ(run.wait_exit(5), 0);
+    EXPECT_EQ(run.wait_exit(20), 0);
     const Stats after = read_stats(run);
     EXPECT_EQ(after.losses, before.losses + 1);
     EXPECT_EQ(after.finished, 1);
 }
 
-TEST(MenusE2E, CloseBoxWithNoGameEnds)
+TEST_F(MenusE2E, CloseBoxWithNoGameEnds)
 {
-    GameRun run(shipped_config().c_str());
-    ASSERT_TRUE(run.start());
+    GameRun run(shipped_config());
+    ASSERT_TRUE(run.start()) << run.output();
     run.click(783, 15);
-    EXPECT_EQ(run.wait_exit(5), 0);
+    EXPECT_EQ(run.wait_exit(20), 0);
     EXPECT_EQ(read_stats(run).losses, 0);
 }
 
-TEST(MenusE2E, AltXMidGameCountsTheLossAtTheNextStart)
+TEST_F(MenusE2E, AltXMidGameCountsTheLossAtTheNextStart)
 {
-    GameRun run(shipped_config().c_str());
-    ASSERT_TRUE(run.start());
-    run.move(ASIDE_X, ASIDE_Y);
+    GameRun run(shipped_config());
+    ASSERT_TRUE(run.start()) << run.output();
     run.key("F2");
-    run.pause(300);
-    alt_x(run);
-    ASSERT_EQ(run.wait_exit(5), 0);
+    ASSERT_TRUE(run.wait_shown([&] { return table_has_cards(run); })) << "a deal";
+    run.alt_x();
+    ASSERT_EQ(run.wait_exit(20), 0);
     Stats s = read_stats(run);
     EXPECT_EQ(s.finished, 0) << "left pending";
     EXPECT_EQ(s.losses, 0);
 
-    ASSERT_TRUE(run.start());
+    ASSERT_TRUE(run.start()) << run.output();
     s = read_stats(run);
     EXPECT_EQ(s.finished, 1);
     EXPECT_EQ(s.losses, 1) << "counted at the next start";
-    alt_x(run);
-    EXPECT_EQ(run.wait_exit(5), 0);
+    run.alt_x();
+    EXPECT_EQ(run.wait_exit(20), 0);
 }
 
 }   // namespace

@@ -11,10 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <functional>
-#include <iterator>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -33,6 +30,7 @@ constexpr int ROW0_FILL_X = X0 + 300, ROW0_FILL_Y = Y0 + 178;
 constexpr int BROWSER_LIST_X = 150, BROWSER_LIST_Y = 300;
 constexpr int SELECT_CWD_X = 100 + 100, SELECT_CWD_Y = 50 + 480;
 constexpr int ASIDE_X = 60, ASIDE_Y = 560;   // the pointer's resting place
+constexpr int GAME_TITLE_X = 32, TITLE_Y = 36;   // the Game menu's title
 
 constexpr int RATE = 44100;
 constexpr int WINDOW = RATE / 20;   // 50 ms
@@ -41,29 +39,7 @@ constexpr double FIRST_HZ = 440, SECOND_HZ = 880;
 // enough for a click to land inside them.
 constexpr int FIRST_SECS = 30, SECOND_SECS = 60;
 
-std::string shipped_config()
-{
-    std::ifstream in(GAME_DIR "/config.txt");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-std::string read_text(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-bool wait_for(const std::function<bool()> &cond, int ms)
-{
-    for (int waited = 0; waited < ms; waited += 50) {
-        if (cond())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return cond();
-}
+class PlayerE2E : public E2eTest {};
 
 // One letter per 50 ms of the capture's left channel: S silence, A the first song's tone,
 // B the second's, X anything else (the edges of a tone).
@@ -143,7 +119,7 @@ bool shows_skin_picture(const GameRun &run, DATAFILE *skin, int sx, int sy, int 
 
 }   // namespace
 
-TEST(PlayerE2E, AddPlayPauseAndCloseWithRealSound)
+TEST_F(PlayerE2E, AddPlayPauseAndCloseWithRealSound)
 {
     GameRun run(nullptr);
     const std::string dir = run.folder();
@@ -171,33 +147,30 @@ TEST(PlayerE2E, AddPlayPauseAndCloseWithRealSound)
     DATAFILE *skin = skin_file.get();
     ASSERT_NE(skin, nullptr);
 
-    ASSERT_TRUE(run.start());
+    ASSERT_TRUE(run.start()) << run.output();
     ASSERT_NE(run.output().find("SOUND INITIALIZED SUCCESSFULLY"), std::string::npos)
         << run.output();
     run.move(ASIDE_X, ASIDE_Y);
     run.key("F9");
-    ASSERT_TRUE(wait_for(
+    ASSERT_TRUE(wait_until(
         [&] {
             return run.shoot() && shows_skin_picture(run, skin, 60, 503, X0 + 80, Y0 + 143, 25, 23);
-        },
-        5000))
+        }))
         << "F9 opens the window, centred, with the skin's play button";
 
     run.click(ADD_X, ADD_Y);
     run.move(ASIDE_X, ASIDE_Y);
-    ASSERT_TRUE(wait_for(
+    ASSERT_TRUE(wait_until(
         [&] {
             return run.shoot() && run.at(BROWSER_LIST_X, BROWSER_LIST_Y) == Rgb{255, 255, 255};
-        },
-        5000))
+        }))
         << "the add button opens the browser over the window";
     run.click(SELECT_CWD_X, SELECT_CWD_Y);
     run.move(ASIDE_X, ASIDE_Y);
-    ASSERT_TRUE(wait_for(
+    ASSERT_TRUE(wait_until(
         [&] {
             return run.shoot() && run.at(BROWSER_LIST_X, BROWSER_LIST_Y) != Rgb{255, 255, 255};
-        },
-        5000))
+        }))
         << "the browser closes after its command";
     // Row 1 holds a.mp3: black text on white.
     int ink = 0;
@@ -207,18 +180,17 @@ TEST(PlayerE2E, AddPlayPauseAndCloseWithRealSound)
     EXPECT_GT(ink, 10) << "the songs are listed";
 
     run.click(PLAY_X, PLAY_Y);
-    ASSERT_TRUE(wait_for(
+    ASSERT_TRUE(wait_until(
         [&] {
             return run.shoot() && run.at(ROW0_FILL_X, ROW0_FILL_Y) == Rgb{255, 125, 0};
-        },
-        5000))
+        }))
         << "song 1 plays";
-    ASSERT_TRUE(wait_for([&] { return count_of(classify(capture), 'A') >= 20; }, 10000))
+    ASSERT_TRUE(wait_until([&] { return count_of(classify(capture), 'A') >= 20; }, 30000))
         << "a second of the first song reaches the sound device";
     run.click(PAUSE_X, PAUSE_Y);
     // Paused, no voice plays and the driver stops handing sound to the device.
     long long size = -1;
-    ASSERT_TRUE(wait_for(
+    ASSERT_TRUE(wait_until(
         [&] {
             const long long now = static_cast<long long>(read_text(capture).size());
             const bool still = now == size;
@@ -230,26 +202,24 @@ TEST(PlayerE2E, AddPlayPauseAndCloseWithRealSound)
         << "pausing silences the music";
     const int heard_before = count_of(classify(capture), 'A');
     run.click(PLAY_X, PLAY_Y);
-    ASSERT_TRUE(wait_for([&] { return count_of(classify(capture), 'B') >= 20; }, 20000))
+    ASSERT_TRUE(wait_until([&] { return count_of(classify(capture), 'B') >= 20; }, 20000))
         << "the second song follows the first";
-    ASSERT_TRUE(wait_for(
+    ASSERT_TRUE(wait_until(
         [&] {
             return run.shoot() && run.at(ROW0_FILL_X, ROW0_FILL_Y + 16) == Rgb{255, 125, 0};
-        },
-        5000))
+        }))
         << "its row shows it playing";
 
     run.click(CLOSE_X, CLOSE_Y);
-    ASSERT_TRUE(wait_for(
+    ASSERT_TRUE(wait_until(
         [&] {
             return run.shoot() &&
                    !shows_skin_picture(run, skin, 60, 503, X0 + 80, Y0 + 143, 25, 23);
-        },
-        5000))
+        }))
         << "the close button closes the window";
     const size_t closed_at = classify(capture).size();
     ASSERT_TRUE(
-        wait_for([&] { return count_of(classify(capture).substr(closed_at), 'B') >= 20; }, 10000))
+        wait_until([&] { return count_of(classify(capture).substr(closed_at), 'B') >= 20; }, 10000))
         << "the music goes on with the window closed";
 
     // What the close button wrote, before the program ends.
@@ -260,10 +230,8 @@ TEST(PlayerE2E, AddPlayPauseAndCloseWithRealSound)
     const std::string cfg = read_text(dir + "/config.txt");
     EXPECT_NE(cfg.find("media_n = 2"), std::string::npos) << cfg;
 
-    run.keys_down("alt");
-    run.key("x");
-    run.keys_up("alt");
-    EXPECT_GE(run.wait_exit(10), 0);
+    run.alt_x();
+    EXPECT_GE(run.wait_exit(20), 0);
 
     // The whole capture: the first song, broken by the pause and resumed where it stood (not
     // started again: it adds up to its length at most), then the second song.
@@ -293,29 +261,29 @@ TEST(PlayerE2E, AddPlayPauseAndCloseWithRealSound)
     }
 }
 
-TEST(PlayerE2E, WithoutItsFolderSongbayIsNotOffered)
+TEST_F(PlayerE2E, WithoutItsFolderSongbayIsNotOffered)
 {
     GameRun run(nullptr);
     const std::string dir = run.folder();
     std::ofstream(dir + "/config.txt") << shipped_config();
     ASSERT_EQ(run_cmd("rm -rf '" + dir + "/mplayer'"), 0);
-    ASSERT_TRUE(run.start());
+    ASSERT_TRUE(run.start()) << run.output();
     const std::string out = run.output();
     EXPECT_NE(out.find("SONGBAY IS NOT AVAILABLE: the folder mplayer is missing."),
               std::string::npos)
         << out;
     EXPECT_EQ(out.find("SOUND INITIALIZED"), std::string::npos) << "no sound without the player";
-    run.move(ASIDE_X, ASIDE_Y);
-    ASSERT_TRUE(run.shoot());
+    ASSERT_TRUE(run.point(ASIDE_X, ASIDE_Y));
     const Rgb before = run.at(X0 + 200, Y0 + 250);
     const Rgb title = run.at(X0 + 100, Y0 + 8);
     run.key("F9");
-    run.pause(500);
-    ASSERT_TRUE(run.shoot());
+    // Keys are served in turn: once the Game menu opened on the next click, F9 had its chance.
+    run.click(GAME_TITLE_X, TITLE_Y);
+    run.move(ASIDE_X, ASIDE_Y);
+    ASSERT_TRUE(run.wait_shown([&] { return run.at(3, 45) == Rgb{255, 255, 255}; }))
+        << "the Game menu after F9";
     EXPECT_EQ(run.at(X0 + 200, Y0 + 250), before) << "F9 opens nothing";
     EXPECT_EQ(run.at(X0 + 100, Y0 + 8), title);
-    run.keys_down("alt");
-    run.key("x");
-    run.keys_up("alt");
-    EXPECT_GE(run.wait_exit(10), 0);
+    run.alt_x();
+    EXPECT_GE(run.wait_exit(20), 0);
 }

@@ -58,8 +58,8 @@ if [ "$(id -u)" -ne 0 ]; then
     echo "SKIP: installs a package system-wide, which needs root"
     exit 77
 fi
-for tool in cmake cpack dpkg-deb apt-get Xvfb xdotool xwininfo desktop-file-validate groff man \
-            setpriv useradd readelf; do
+for tool in cmake cpack dpkg-deb apt-get Xvfb xdotool xwininfo import od desktop-file-validate \
+            groff man setpriv useradd readelf; do
     command -v "$tool" >/dev/null || fail "$tool is missing (tools/deps.sh --test installs it)"
 done
 trap cleanup EXIT
@@ -175,35 +175,28 @@ home=$(getent passwd "$user" | cut -d: -f6)
 folder=$home/.local/share/tresselin
 rm -rf "$folder"   # a first start
 
-# The player's environment: a login's PATH, their HOME (none while player_home is empty).
+# The player's environment: a login's PATH, their HOME (none while player_home is empty). What
+# runs as the player dies with this script, however it ends (--pdeathsig).
 player_home=$home
 as_user() {
-    setpriv --reuid="$uid" --regid="$gid" --init-groups \
+    setpriv --reuid="$uid" --regid="$gid" --init-groups --pdeathsig KILL \
         env -i PATH=/usr/local/bin:/usr/bin:/bin:/usr/games ${player_home:+"HOME=$player_home"} \
         "USER=$user" "$@"
 }
 
-n=91
-while [ -z "$xvfb" ] && [ $n -lt 140 ]; do
-    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-        Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-        pid=$!
-        i=0
-        while [ $i -lt 50 ] && [ ! -e "/tmp/.X11-unix/X$n" ] && [ -d "/proc/$pid" ]; do
-            sleep 0.1
-            i=$((i + 1))
-        done
-        if [ -e "/tmp/.X11-unix/X$n" ] && kill -0 "$pid" 2>/dev/null; then
-            xvfb=$pid
-            break
-        fi
-        kill "$pid" 2>/dev/null
-        wait "$pid" 2>/dev/null
-    fi
-    n=$((n + 1))
+# Xvfb picks a free display itself and writes its number once it takes connections; it dies
+# with this script too.
+rm -f "$work/display.txt"
+setpriv --pdeathsig KILL Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp \
+    3>"$work/display.txt" >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+i=0
+while [ ! -s "$work/display.txt" ] && [ -d "/proc/$xvfb" ] && [ $i -lt 300 ]; do
+    sleep 0.1
+    i=$((i + 1))
 done
-[ -n "$xvfb" ] || fail "no free X display for Xvfb"
-export DISPLAY=":$n"
+[ -s "$work/display.txt" ] || fail "Xvfb gave no display: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(head -n 1 "$work/display.txt")"
 
 # The command a desktop would run, its field codes (%f, %U, ...) dropped.
 command_line=$(sed -n 's/^Exec=//p' "$desktop" | head -n1 | sed 's/ *%[A-Za-z]//g')
@@ -213,15 +206,32 @@ running() {
     [ -d "/proc/$game" ] && [ "$(awk '{print $3}' "/proc/$game/stat" 2>/dev/null)" != Z ]
 }
 
-# Starts the game as the player with the extra environment given; true once its window is up.
-# Its absolute position goes to win_x, win_y.
+# "r g b" of the screen pixel at (x, y).
+pixel() {
+    import -window root -crop "1x1+$1+$2" -depth 8 rgb:- 2>/dev/null | od -An -tu1 |
+        tr -s ' ' | sed 's/^ //; s/ $//'
+}
+
+# The game's own arrow has its hot spot at (x, y): black left edge, white inside.
+arrow_at() {
+    [ "$(pixel "$1" $(($2 + 2)))" = "0 0 0" ] && [ "$(pixel $(($1 + 1)) $(($2 + 5)))" = "255 255 255" ]
+}
+
+# Starts the game as the player with the extra environment given; true once its window is up
+# and its loop draws the arrow where the pointer was put (the middle of the window), so the
+# keys that follow meet a running loop. Its absolute position goes to win_x, win_y.
 play() {
     log=$1
     shift
-    as_user "DISPLAY=$DISPLAY" "$@" sh -c "cd / && exec $command_line" >"$log" 2>&1 </dev/null &
+    # One simple command in the background, not the function: its parent is this script.
+    setpriv --reuid="$uid" --regid="$gid" --init-groups --pdeathsig KILL \
+        env -i PATH=/usr/local/bin:/usr/bin:/bin:/usr/games ${player_home:+"HOME=$player_home"} \
+        "USER=$user" "DISPLAY=$DISPLAY" "$@" sh -c "cd / && exec $command_line" \
+        >"$log" 2>&1 </dev/null &
     game=$!
+    where=
     i=0
-    while [ $i -lt 150 ]; do
+    while [ $i -lt 300 ]; do
         running || return 1
         where=$(xwininfo -root -tree 2>/dev/null |
                 grep -Eo '800x600\+-?[0-9]+\+-?[0-9]+ +\+-?[0-9]+\+-?[0-9]+' | head -n1)
@@ -229,20 +239,28 @@ play() {
             where=${where##* +}
             win_x=${where%%+*}
             win_y=${where#*+}
-            sleep 0.5   # the first screen is drawn after the window appears
-            return 0
+            break
         fi
-        sleep 0.2
+        sleep 0.1
+        i=$((i + 1))
+    done
+    [ -n "$where" ] || return 1
+    xdotool mousemove $((win_x + 400)) $((win_y + 300))
+    while [ $i -lt 300 ]; do
+        running || return 1
+        arrow_at $((win_x + 400)) $((win_y + 300)) && return 0
+        # A move made before the window listened to the mouse is lost: step aside and back.
+        [ $((i % 5)) = 4 ] &&
+            xdotool mousemove $((win_x + 401)) $((win_y + 300)) mousemove $((win_x + 400)) $((win_y + 300))
+        sleep 0.1
         i=$((i + 1))
     done
     return 1
 }
 
-# Alt+X as a player types it, over the window (the keyboard focus follows the pointer);
-# true when the game ended by itself with status 0.
+# Alt+X as a player types it, with the pointer over the window where play() left it (the
+# keyboard focus follows the pointer); true when the game ended by itself with status 0.
 quit_game() {
-    xdotool mousemove $((win_x + 400)) $((win_y + 300))
-    sleep 0.3
     xdotool keydown alt
     xdotool keydown x
     sleep 0.3

@@ -1,23 +1,35 @@
 // tests/support/e2e.cpp
 #include "support/e2e.h"
 
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <poll.h>
 #include <sstream>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
-const char *SHIPPED_CONFIG = nullptr;
+namespace fs = std::filesystem;
 
 namespace {
 
+constexpr int POLL_MS = 40;
+// Xvfb tells its display once it takes connections; on a loaded machine that can take a while.
+constexpr int XVFB_START_MS = 30000;
+
 std::string display_name;
+std::string display_failure;
 pid_t xvfb_pid = -1;
 
 void stop_xvfb()
@@ -25,12 +37,114 @@ void stop_xvfb()
     if (xvfb_pid > 0) {
         kill(xvfb_pid, SIGTERM);
         waitpid(xvfb_pid, nullptr, 0);
+        xvfb_pid = -1;
     }
 }
 
+// One connection of our own for screenshots: reading the server's pixels directly costs a few
+// milliseconds where a screenshot program costs hundreds, which is what every wait spends.
+Display *shot_display = nullptr;
+std::mutex shot_mutex;
+
+int ignore_x_error(Display *, XErrorEvent *) { return 0; }   // a failed read returns no image
+
 void sleep_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-std::string read_file(const std::string &path)
+// In a child just forked: die with the test process, whether it ends, is killed or is aborted
+// by a sanitizer. The parent may already be gone before the request is made: then go now.
+void die_with_parent(pid_t parent)
+{
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent)
+        _exit(1);
+}
+
+bool on_path(const char *tool)
+{
+    const char *path = getenv("PATH");
+    std::istringstream dirs(path ? path : "");
+    std::string dir;
+    while (std::getline(dirs, dir, ':'))
+        if (!dir.empty() && access((dir + "/" + tool).c_str(), X_OK) == 0)
+            return true;
+    return false;
+}
+
+// Starts Xvfb on a display it picks itself (-displayfd), so no two test programs can take the
+// same number. Empty on failure, with display_failure saying why.
+std::string start_xvfb()
+{
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) {
+        display_failure = "no pipe for Xvfb";
+        return "";
+    }
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid < 0) {
+        display_failure = "cannot fork for Xvfb";
+        close(fds[0]);
+        close(fds[1]);
+        return "";
+    }
+    if (pid == 0) {
+        die_with_parent(parent);
+        const int devnull = open("/dev/null", O_RDWR);
+        dup2(devnull, 0);
+        dup2(devnull, 1);
+        dup2(devnull, 2);
+        fcntl(fds[1], F_SETFD, 0);   // the one descriptor Xvfb inherits
+        char fd[16];
+        snprintf(fd, sizeof fd, "%d", fds[1]);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd, "-screen", "0", "1024x768x24", "-nolisten",
+               "tcp", (char *)nullptr);
+        _exit(127);
+    }
+    close(fds[1]);
+    std::string number;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(XVFB_START_MS);
+    while (number.find('\n') == std::string::npos) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              end - std::chrono::steady_clock::now())
+                              .count();
+        pollfd p{fds[0], POLLIN, 0};
+        if (left <= 0 || poll(&p, 1, (int)left) <= 0)
+            break;
+        char buf[32];
+        const ssize_t n = read(fds[0], buf, sizeof buf);
+        if (n <= 0)
+            break;   // Xvfb ended without a display
+        number.append(buf, (size_t)n);
+    }
+    close(fds[0]);
+    if (number.empty() || !isdigit((unsigned char)number[0])) {
+        display_failure = "Xvfb gave no display";
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        return "";
+    }
+    xvfb_pid = pid;
+    static bool stop_at_exit = atexit(stop_xvfb) == 0;
+    (void)stop_at_exit;
+    return ":" + number.substr(0, number.find('\n'));
+}
+
+}   // namespace
+
+void E2eTest::SetUp()
+{
+    std::string missing;
+    for (const char *tool : {"Xvfb", "xdotool", "xwininfo"})
+        if (!on_path(tool))
+            missing += std::string(missing.empty() ? "" : ", ") + tool;
+    if (!missing.empty())
+        GTEST_SKIP() << "end-to-end tests need " << missing << " on PATH (tools/deps.sh --test)";
+    // Started here, on the test's main thread: the server dies with the thread that forked it.
+    if (!*test_display())
+        FAIL() << "no X display: " << display_failure;
+}
+
+std::string read_text(const std::string &path)
 {
     std::ifstream in(path, std::ios::binary);
     std::stringstream ss;
@@ -38,46 +152,60 @@ std::string read_file(const std::string &path)
     return ss.str();
 }
 
-}   // namespace
+std::string shipped_config() { return read_text(GAME_DIR "/config.txt"); }
+
+bool wait_until(const std::function<bool()> &holds, int timeout_ms)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    for (;;) {
+        if (holds())
+            return true;
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        sleep_ms(POLL_MS);
+    }
+}
+
+TempDir::TempDir(const char *tag) : path_(make_temp_dir(tag))
+{
+    if (path_.empty())
+        ADD_FAILURE() << "cannot make a temporary folder for " << tag;
+}
+
+TempDir::~TempDir()
+{
+    if (path_.empty())
+        return;
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+    if (ec) {
+        // A test may have taken its own write permissions away; give them back and try again.
+        for (auto it = fs::recursive_directory_iterator(path_, ec);
+             !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+        ec.clear();
+        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(path_, ec);
+    }
+}
 
 const char *test_display()
 {
-    if (!display_name.empty())
-        return display_name.c_str();
-    for (int n = 91; n < 140; n++) {
-        char lock[64];
-        snprintf(lock, sizeof lock, "/tmp/.X%d-lock", n);
-        if (access(lock, F_OK) == 0)
-            continue;
-        char disp[16];
-        snprintf(disp, sizeof disp, ":%d", n);
-        pid_t pid = fork();
-        if (pid == 0) {
-            int devnull = open("/dev/null", O_WRONLY);
-            dup2(devnull, 1);
-            dup2(devnull, 2);
-            execlp("Xvfb", "Xvfb", disp, "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-                   (char *)nullptr);
-            _exit(127);
+    // A server that announced its display yet takes no connection is given up for another.
+    for (int attempt = 0; attempt < 3 && display_name.empty() && display_failure.empty();
+         attempt++) {
+        display_name = start_xvfb();
+        if (display_name.empty())
+            break;
+        XSetErrorHandler(ignore_x_error);
+        shot_display = XOpenDisplay(display_name.c_str());
+        if (!shot_display) {
+            stop_xvfb();
+            display_name.clear();
         }
-        for (int i = 0; i < 50; i++) {
-            sleep_ms(100);
-            if (access(lock, F_OK) == 0)
-                break;
-        }
-        int status;
-        if (waitpid(pid, &status, WNOHANG) == pid)
-            continue;   // lost the race for this number
-        xvfb_pid = pid;
-        display_name = disp;
-        atexit(stop_xvfb);
-        // The lock file comes before the server takes connections; on a busy machine the gap
-        // outlasts any fixed pause, and a game started in it finds no display.
-        const std::string probe = "DISPLAY=" + display_name + " xdpyinfo >/dev/null 2>&1";
-        for (int i = 0; i < 100 && system(probe.c_str()) != 0; i++)
-            sleep_ms(100);
-        break;
     }
+    if (display_name.empty() && display_failure.empty())
+        display_failure = "Xvfb took no connection";
     return display_name.c_str();
 }
 
@@ -102,37 +230,33 @@ std::string run_capture(const std::string &cmd)
     return out;
 }
 
-GameRun::GameRun(const char *config_text)
+GameRun::GameRun(const char *config_text) : dir_("e2e")
 {
-    dir_ = make_temp_dir("e2e");
-    if (config_text) {
-        std::ofstream(dir_ + "/config.txt") << config_text;
-    }
-    run_cmd("cp -r " GAME_DIR "/bg " GAME_DIR "/mplayer '" + dir_ + "/' 2>/dev/null");
+    if (dir_.path().empty())
+        return;
+    if (config_text)
+        std::ofstream(folder() + "/config.txt") << config_text;
+    std::error_code ec;
+    for (const char *sub : {"bg", "mplayer"})
+        fs::copy(std::string(GAME_DIR "/") + sub, folder() + "/" + sub,
+                 fs::copy_options::recursive, ec);
 }
 
 GameRun::~GameRun()
 {
-    if (pid_ > 0 && running()) {
+    if (pid_ > 0) {
         kill(pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);
     }
-    run_cmd("rm -rf '" + dir_ + "'");
 }
 
 bool GameRun::start(const std::vector<std::string> &extra_env)
 {
     launch(extra_env);
-    for (int i = 0; i < 100; i++) {
-        sleep_ms(100);
-        if (!running())
-            return false;
-        if (find_drawing_area()) {
-            sleep_ms(400);   // let the first screen be drawn
-            return true;
-        }
-    }
-    return false;
+    bool ended = false;
+    if (!wait_until([&] { return (ended = !running()) || find_drawing_area(); }) || ended)
+        return false;
+    return point(START_X, START_Y);
 }
 
 void GameRun::launch(const std::vector<std::string> &extra_env)
@@ -140,9 +264,12 @@ void GameRun::launch(const std::vector<std::string> &extra_env)
     const char *disp = test_display();
     // Park the X pointer off the game so the first move is a real move.
     run_cmd("xdotool mousemove 1020 760");
+    const std::string dir = start_folder_.empty() ? folder() : start_folder_;
+    const pid_t parent = getpid();
     pid_ = fork();
     if (pid_ == 0) {
-        if (chdir(dir_.c_str()) != 0)
+        die_with_parent(parent);
+        if (chdir(dir.c_str()) != 0)
             _exit(126);
         int out = open("output.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(out, 1);
@@ -187,20 +314,17 @@ int GameRun::wait_exit(double seconds)
 {
     if (pid_ <= 0)
         return -1;   // nothing running; kill(-1) below would reach every process of the user
-    const int steps = (int)(seconds * 20);
-    for (int i = 0; i < steps; i++) {
-        int status;
-        pid_t r = waitpid(pid_, &status, WNOHANG);
-        if (r == pid_) {
-            pid_ = -1;
-            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        }
-        sleep_ms(50);
+    int status = 0;
+    const bool ended = wait_until([&] { return waitpid(pid_, &status, WNOHANG) == pid_; },
+                                  (int)(seconds * 1000));
+    if (!ended) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
     }
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
     pid_ = -1;
-    return -1;
+    if (!ended)
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 bool GameRun::running()
@@ -215,6 +339,23 @@ void GameRun::move(int x, int y)
 {
     run_cmd("xdotool mousemove " + std::to_string(ox_ + x) + " " + std::to_string(oy_ + y));
     sleep_ms(60);
+}
+
+bool GameRun::point(int x, int y)
+{
+    move(x, y);
+    // A move made while the new window does not yet listen to the mouse is lost for good, so
+    // now and then the pointer steps aside and back, giving the game a fresh move to see.
+    int round = 0;
+    return wait_shown([&] {
+        if (shows_arrow(x, y))
+            return true;
+        if (++round % 5 == 0)
+            run_cmd("xdotool mousemove " + std::to_string(ox_ + x + 1) + " " +
+                    std::to_string(oy_ + y) + " mousemove " + std::to_string(ox_ + x) + " " +
+                    std::to_string(oy_ + y));
+        return false;
+    });
 }
 
 void GameRun::press(int button) { run_cmd("xdotool mousedown " + std::to_string(button)); }
@@ -242,32 +383,93 @@ void GameRun::key(const char *name)
     sleep_ms(120);
 }
 
+void GameRun::alt_x()
+{
+    keys_down("alt");
+    key("x");
+    keys_up("alt");
+}
+
 void GameRun::pause(int ms) { sleep_ms(ms); }
 
 bool GameRun::shoot()
 {
-    const std::string raw = dir_ + "/shot.rgb";
-    char crop[64];
-    snprintf(crop, sizeof crop, "%dx%d+%d+%d", w_, h_, ox_, oy_);
-    if (run_cmd("import -window root -crop " + std::string(crop) + " -depth 8 rgb:'" + raw + "'") !=
-        0)
+    const std::lock_guard<std::mutex> lock(shot_mutex);
+    shot_.clear();
+    if (!*test_display())
         return false;
-    std::string data = read_file(raw);
-    shot_.assign(data.begin(), data.end());
-    return (int)shot_.size() >= w_ * h_ * 3;
+    XImage *img = XGetImage(shot_display, DefaultRootWindow(shot_display), ox_, oy_,
+                            (unsigned)w_, (unsigned)h_, AllPlanes, ZPixmap);
+    if (!img)
+        return false;
+    // Each mask's lowest set bit tells where its 8 bits start (24-bit true colour).
+    auto channel = [](unsigned long pixel, unsigned long mask) {
+        int shift = 0;
+        while (mask && !(mask & 1)) {
+            mask >>= 1;
+            shift++;
+        }
+        return (unsigned char)((pixel >> shift) & mask);
+    };
+    shot_.resize((size_t)w_ * h_ * 3);
+    size_t i = 0;
+    for (int y = 0; y < h_; y++)
+        for (int x = 0; x < w_; x++) {
+            const unsigned long p = XGetPixel(img, x, y);
+            shot_[i++] = channel(p, img->red_mask);
+            shot_[i++] = channel(p, img->green_mask);
+            shot_[i++] = channel(p, img->blue_mask);
+        }
+    XDestroyImage(img);
+    return true;
 }
 
 Rgb GameRun::at(int x, int y) const
 {
     const size_t i = ((size_t)y * w_ + x) * 3;
-    if (i + 2 >= shot_.size())
+    if (x < 0 || y < 0 || x >= w_ || i + 2 >= shot_.size())
         return {-1, -1, -1};
     return {shot_[i], shot_[i + 1], shot_[i + 2]};
 }
 
-std::string GameRun::output() const { return read_file(dir_ + "/output.txt"); }
+bool GameRun::wait_shown(const std::function<bool()> &shown, int timeout_ms)
+{
+    return wait_until([&] { return shoot() && shown(); }, timeout_ms);
+}
+
+bool GameRun::shows_arrow(int x, int y) const
+{
+    // The arrow's black left edge and diagonal, and the white inside between them.
+    const Rgb black{0, 0, 0}, white{255, 255, 255};
+    return at(x, y + 2) == black && at(x, y + 10) == black && at(x + 5, y + 6) == black &&
+           at(x + 1, y + 5) == white && at(x + 2, y + 8) == white;
+}
+
+std::string GameRun::output() const
+{
+    return read_text((start_folder_.empty() ? folder() : start_folder_) + "/output.txt");
+}
+
+bool GameRun::wait_output(const std::string &text, int timeout_ms) const
+{
+    return wait_until([&] { return output().find(text) != std::string::npos; }, timeout_ms);
+}
 
 bool GameRun::file_exists(const char *name) const
 {
-    return access((dir_ + "/" + name).c_str(), F_OK) == 0;
+    return access((folder() + "/" + name).c_str(), F_OK) == 0;
+}
+
+bool GameRun::dismiss_message()
+{
+    std::string wid;
+    if (!wait_until([&] {
+            wid = run_capture("xdotool search --name xmessage 2>/dev/null | head -1");
+            return !wid.empty();
+        }))
+        return false;
+    wid.erase(wid.find_last_not_of("\n") + 1);
+    // Focus follows the pointer on a bare X server: put the pointer on the message first.
+    run_cmd("xdotool mousemove --window " + wid + " 20 20 windowfocus " + wid + " key Return");
+    return true;
 }
