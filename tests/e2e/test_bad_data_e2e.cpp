@@ -30,20 +30,23 @@ std::string spoil(const std::string &path, const std::string &how)
                ".t " + q;
     if (how == "garbage")
         return "yes 'not a datafile' | head -c 50000 >" + q;
+    if (how == "the skin file")   // a whole datafile, but with two objects where 81 belong
+        return "cp " GAME_DIR "/mplayer/mpdata.dat " + q;
     return "dat " + q + " -d " + how + " >/dev/null";   // an object deleted by name
 }
 
 TEST_F(BadDataFilesE2E, DataFile)
 {
     // Each row: how data.dat beside the executable is spoiled. All end the same clean way.
-    const char *rows[] = {"empty", "cut", "garbage", "080_AUTHOR_BMP", "078_DIALOG_FONT_PCX",
-                          "000_CARD_BMP"};
+    const char *rows[] = {
+        "empty",        "cut",          "garbage", "080_AUTHOR_BMP", "078_DIALOG_FONT_PCX",
+        "000_CARD_BMP", "the skin file"};
     for (const char *how : rows) {
         SCOPED_TRACE(how);
         GameRun run(shipped_config());
         const std::string alone = run.folder() + "/alone";
-        ASSERT_EQ(run_cmd("mkdir -p '" + alone + "' && cp " GAME_DIR "/tresselin " GAME_DIR
-                          "/data.dat '" + alone + "/'"),
+        ASSERT_EQ(run_cmd("mkdir -p '" + alone +
+                          "' && cp " GAME_DIR "/tresselin " GAME_DIR "/data.dat '" + alone + "/'"),
                   0);
         if (std::string(how).find("_BMP") != std::string::npos &&
             run_capture("dat -l '" + alone + "/data.dat' | grep -c ' " + how + " '") == "0\n")
@@ -61,8 +64,8 @@ TEST_F(BadDataFilesE2E, DataFile)
 TEST_F(BadDataFilesE2E, PlayerSkin)
 {
     // Sound through ALSA's file plugin into /dev/null, so SONGBAY is offered without a card.
-    const std::string config = shipped_config() +
-                               "\n[sound]\ndigi_card = ALSA\nalsa_device = file:'/dev/null',raw\n";
+    const std::string config =
+        shipped_config() + "\n[sound]\ndigi_card = ALSA\nalsa_device = file:'/dev/null',raw\n";
     const char *rows[] = {"empty", "cut", "garbage", "000_SKIN_BMP", "both skins"};
     for (const char *how : rows) {
         SCOPED_TRACE(how);
@@ -97,4 +100,4 @@ TEST_F(BadDataFilesE2E, PlayerSkin)
     }
 }
 
-} // namespace
+}   // namespace
