@@ -63,7 +63,7 @@ echo "aisleriot: $TOTAL s idle"
 
 value() { awk -v k="$1" '$1 == k { print $2 }' "$2"; }
 printf '%-24s %12s %12s %10s\n' metric tresselin aisleriot ratio
-for k in first_frame_ms "cpu_0_${TOTAL}_percent" "cpu_${STEADY}_${TOTAL}_percent" peak_rss_mib; do
+for k in first_window_mapped_ms first_frame_ms "cpu_0_${TOTAL}_percent" "cpu_${STEADY}_${TOTAL}_percent" peak_rss_mib; do
     a=$(value "$k" "$WORK/game.txt")
     b=$(value "$k" "$WORK/sol.txt")
     awk -v k="$k" -v a="${a:--1}" -v b="${b:--1}" 'BEGIN {

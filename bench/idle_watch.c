@@ -6,7 +6,8 @@
  * First frame: time from just before exec until the screen first shows a drawn picture (the
  * root window, black under `Xvfb -br`, holds at least FRAME_COLOURS distinct colours). The
  * screen is looked at only when the DAMAGE extension reports drawing, so watching costs the
- * program nothing while it starts.
+ * program nothing while it starts. First window mapped: time until the first top-level window
+ * is mapped, before anything need be drawn in it.
  * CPU: the process's CPU-time clock (all threads, ended ones too, in nanoseconds) at
  * STEADY_FROM and at SECONDS after the start.
  * Peak memory: VmHWM just before the program is ended with SIGTERM.
@@ -119,6 +120,8 @@ int main(int argc, char **argv)
     Damage damage = 0;
     if (XDamageQueryExtension(dpy, &ev_base, &err_base))
         damage = XDamageCreate(dpy, DefaultRootWindow(dpy), XDamageReportNonEmpty);
+    /* The first top-level window mapped, the figure a window manager would show first. */
+    XSelectInput(dpy, DefaultRootWindow(dpy), SubstructureNotifyMask);
     XSync(dpy, False);
 
     const double t0 = now_s();
@@ -131,7 +134,7 @@ int main(int argc, char **argv)
         _exit(127);
     }
 
-    double first_frame_ms = -1;
+    double first_frame_ms = -1, first_map_ms = -1;
     while (damage && first_frame_ms < 0 && now_s() - t0 < FIRST_FRAME_TIMEOUT_S) {
         struct pollfd fd = {ConnectionNumber(dpy), POLLIN, 0};
         if (!XPending(dpy))
@@ -139,6 +142,8 @@ int main(int argc, char **argv)
         while (XPending(dpy) && first_frame_ms < 0) {
             XEvent ev;
             XNextEvent(dpy, &ev);
+            if (ev.type == MapNotify && first_map_ms < 0)
+                first_map_ms = (now_s() - t0) * 1000.0;
             if (ev.type != ev_base + XDamageNotify)
                 continue;
             const double seen = now_s();
@@ -168,6 +173,7 @@ int main(int argc, char **argv)
         waitpid(pid, NULL, 0);
     }
 
+    printf("first_window_mapped_ms %.1f\n", first_map_ms);
     printf("first_frame_ms %.1f\n", first_frame_ms);
     printf("cpu_0_%g_percent %.4f\n", total, cpu_end < 0 ? -1 : 100.0 * cpu_end / total);
     printf("cpu_%g_%g_percent %.4f\n", steady_from, total,

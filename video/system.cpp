@@ -98,6 +98,10 @@ int init_system()
 {
     int result = 1;
     jpgalleg_init();
+    // The window system's keyboard reads the compose table of the locale: a UTF-8 locale's
+    // is thousands of sequences, 15 ms of every start for nothing, as the game takes digits,
+    // function keys and shortcuts only. The plain locale's table is a tenth of that.
+    setenv("LC_ALL", "C", 1);
     system_services.install_keyboard();
     system_services.install_timer();
     srand((unsigned)time(nullptr));
