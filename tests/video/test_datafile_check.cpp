@@ -42,6 +42,25 @@ TEST(DatafileCheck, WholeFilesPassAndEveryCutFails)
             EXPECT_FALSE(datafile_whole(cut.c_str())) << "cut at " << at << " of " << n;
         }
     }
+    // The same file stored packed (compressed by the library's file layer): read, not sought.
+    {
+        const std::string whole = slurp(std::string(GAME_DIR) + "/mplayer/mpdata.dat");
+        ASSERT_EQ(whole.compare(0, 4, "slh."), 0) << "shipped unpacked";
+        const std::string packed_path = dir + "/packed.dat";
+        PACKFILE *f = pack_fopen(packed_path.c_str(), F_WRITE_PACKED);
+        ASSERT_NE(f, nullptr);
+        pack_fwrite(whole.data() + 4, (long)whole.size() - 4, f);
+        pack_fclose(f);
+        EXPECT_TRUE(datafile_whole(packed_path.c_str()));
+        const std::string packed = slurp(packed_path);
+        ASSERT_EQ(packed.compare(0, 4, "slh!"), 0);
+        for (int tenth = 0; tenth <= 9; tenth++) {
+            const size_t at = packed.size() * tenth / 10;
+            std::ofstream(cut, std::ios::binary | std::ios::trunc) << packed.substr(0, at);
+            EXPECT_FALSE(datafile_whole(cut.c_str())) << "packed, cut at " << at;
+        }
+        unlink(packed_path.c_str());
+    }
     EXPECT_FALSE(datafile_whole((dir + "/missing.dat").c_str()));
     std::ofstream(cut, std::ios::binary | std::ios::trunc) << "slh!" << std::string(5000, 'x');
     EXPECT_FALSE(datafile_whole(cut.c_str())) << "packed, but not a datafile inside";
