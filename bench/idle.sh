@@ -7,6 +7,7 @@
 set -e
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${1:-$ROOT/build-bench}
+case "$BUILD" in /*) ;; *) BUILD=$(pwd)/$BUILD ;; esac   # the programs start in other folders
 TOTAL=${2:-20}
 STEADY=$((TOTAL / 2))
 
