@@ -75,6 +75,12 @@ if [ "$target" = jpeg ]; then
     export LSAN_OPTIONS="suppressions=$dir/lsan.supp"
 fi
 # One job: the machine's two cores are shared. Paths are absolute: the fuzzer works in a
-# scratch folder of its own.
+# scratch folder of its own (in /dev/shm or /tmp), removed afterwards. The game's console
+# messages (a line for every unreadable file) are closed off: they slow the runs and filled
+# 80 MB of log in 10 minutes; the fuzzer's and the sanitizers' reports go to stderr.
+touch "$dir/started"
+trap 'find /dev/shm /tmp -maxdepth 1 -name "tresselin_fuzz_${target}_*" -newer "$dir/started" \
+    -exec rm -rf {} + 2>/dev/null' EXIT
 "$dir/fuzz_$target" -max_total_time="$seconds" -max_len=65536 -timeout=20 -rss_limit_mb=2048 \
-    -print_final_stats=1 -artifact_prefix="$dir/artifacts/" "$dir/corpus" "$dir/seeds"
+    -close_fd_mask=1 -print_final_stats=1 -artifact_prefix="$dir/artifacts/" \
+    "$dir/corpus" "$dir/seeds"

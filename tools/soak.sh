@@ -5,16 +5,30 @@
 # and its window opened and closed -- then ends the game with Alt+X and reports:
 #   errors   sanitizer reports, a game that ended on its own, leaks at exit
 #   memory   resident memory at 1 minute and at the end, its highest in the first minute and after;
-#            the bytes the program holds on its heap at 1 minute and at the end (through gdb)
-# The first minute (longer if need be) plays every scene once. It fails on an error, or when
-# memory after it rose more than 1 MiB above its highest.
+#            the bytes the program holds on its heap (the sanitizer's count, read through gdb)
+#            at 1 minute, every 5 minutes and at the end
+#   session  how many times SONGBAY's window was closed of the times it was opened
+# The first minute (longer if need be) plays every scene once. It fails on an error, when
+# resident memory after it rose more than 1 MiB above its highest, when the held heap rose more
+# than 1 MiB above its first figure, or when SONGBAY stayed open after more than one in ten of
+# its scenes (the session then no longer plays what it claims).
+#
+# Why the session checks itself: earlier long runs showed resident memory creeping up, about
+# 4 MiB in 30 minutes, and the game's heap was the suspect. Those runs did not play the session:
+# its slider drag pressed beside the volume thumb, which takes the window instead, so SONGBAY
+# moved away, later clicks missed it, and the game sat with the window open and keys off while
+# the music went round (with the sanitizer's quarantine on, then). With the drags below, which
+# come back to their start, and no quarantine, the held heap reads the same at every sample (it
+# moves only with the playlist's length) and resident memory stays within half a MiB.
 #
 # Usage: tools/soak.sh [MINUTES] [BUILD_DIR]    (default 30, build-robust)
-# BUILD_DIR must be a TRESSELIN_SANITIZE=ON build with the game built (target tresselin).
+# BUILD_DIR must be a TRESSELIN_SANITIZE=ON build with the game and its files built (targets
+# tresselin and game_assets; the latter with ASAN_OPTIONS=detect_leaks=0).
 # Needs Xvfb, xdotool, sox and lame (tools/deps.sh --test). Sound goes to ALSA's file plugin
 # writing to /dev/null, so songs play (faster than real time) without a sound card.
 # Work folder: $SOAK_DIR (default /tmp/tresselin_soak): the start folder, game.log (the
-# game's output and sanitizer reports), rss.log (seconds, KiB every 10 s).
+# game's output and sanitizer reports), rss.log (seconds, KiB every 10 s), heap.log (seconds,
+# bytes held), end.png (the screen before Alt+X).
 set -u
 minutes=${1:-30}
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -22,7 +36,10 @@ build=${2:-$root/build-robust}
 case "$build" in /*) ;; *) build=$root/$build ;; esac
 game=$build/game
 work=${SOAK_DIR:-/tmp/tresselin_soak}
-[ -x "$game/tresselin" ] || { echo "no game in $game: build target tresselin first" >&2; exit 2; }
+if ! [ -x "$game/tresselin" ] || ! [ -f "$game/data.dat" ] || ! [ -f "$game/mplayer/mpdata.dat" ]; then
+    echo "no game in $game: build targets tresselin and game_assets first" >&2
+    exit 2
+fi
 
 rm -rf "$work"
 mkdir -p "$work/start"
@@ -56,6 +73,10 @@ alrand_deal = 0
 animation = 1
 animation_speed = 40
 
+[player]
+volume = 128
+pan = 128
+
 [sound]
 digi_card = ALSA
 alsa_device = file:'/dev/null',raw
@@ -82,7 +103,7 @@ done
 export DISPLAY=$disp
 trap 'kill "$xvfb" 2>/dev/null; [ -n "${pid:-}" ] && kill -9 "$pid" 2>/dev/null' EXIT
 
-cd "$start"
+cd "$start" || exit 2
 xdotool mousemove 1000 750
 # No quarantine, and the allocator's free pages handed back every second: resident memory then
 # follows what the program holds (with a quarantine it creeps up by itself, about 5 MiB an hour,
@@ -118,6 +139,18 @@ key() { xdotool keydown "$1"; sleep 0.06; xdotool keyup "$1"; sleep 0.12; }
 alt_key() { xdotool keydown alt; key "$1"; xdotool keyup alt; sleep 0.1; }
 rnd() { echo $((RANDOM % $1)); }
 aside() { mv_to 20 300; }
+# Press at (x, y), move by dx and back, release. Every drag in the game follows the pointer's
+# moves, so whatever the press took (a thumb, the window) ends where it was: a window left
+# elsewhere would put every later click beside its target for the rest of the session.
+drag_back() {
+    mv_to "$1" "$2"; xdotool mousedown 1; sleep 0.3
+    mv_to $(($1 + $3)) "$2"; sleep 0.3
+    mv_to "$1" "$2"; sleep 0.3; xdotool mouseup 1; sleep 0.15
+}
+# Every close of SONGBAY writes the playlist anew (a new file renamed over the old one).
+playlist_stamp() { stat -c '%i %.9Y' "$start/mplayer/playlist.als" 2>/dev/null; }
+player_scenes=0
+player_closed=0
 
 # Scenes. Screen places are the shipped 800 x 600 layout with the bars.
 deal() {
@@ -162,7 +195,9 @@ pictures() {
 }
 added=0
 player() {
-    key F9; sleep 0.6                          # SONGBAY
+    local before
+    before=$(playlist_stamp)
+    key F9; sleep 0.6                          # SONGBAY (its window at 200,50)
     if [ $added = 0 ] || [ $(rnd 2) = 0 ]; then
         added=1
         click 224 206; sleep 0.6               # add: the browser in music mode ...
@@ -173,13 +208,22 @@ player() {
     case $(rnd 4) in
         0) click 323 204 ;;                    # pause
         1) click 354 204; click 292 204 ;;     # stop, play
-        2) mv_to 380 196; xdotool mousedown 1; mv_to $((380 + $(rnd 180))) 196; xdotool mouseup 1 ;;
+        2) case $(rnd 3) in                    # the volume or pan thumb (at 128), the window
+               0) drag_back 470 196 $(($(rnd 160) - 80)) ;;
+               1) drag_back 470 209 $(($(rnd 160) - 80)) ;;
+               *) drag_back 400 60 $(($(rnd 300) - 150)) ;;
+           esac ;;
         *) rclick 388 $((228 + 16 * $(rnd 6))) ;;   # mark a song
     esac
     sleep 0.5
     [ $(rnd 8) = 0 ] && { click 250 206; sleep 0.3; }  # remove the marked (or all)
     click 590 59; sleep 0.3                    # close: the list is saved, the music plays on
     aside
+    player_scenes=$((player_scenes + 1))
+    for _ in $(seq 30); do
+        [ "$(playlist_stamp)" != "$before" ] && { player_closed=$((player_closed + 1)); break; }
+        sleep 0.1
+    done
 }
 
 rss() { awk '/VmRSS/ { print $2 }' "/proc/$pid/status" 2>/dev/null; }
@@ -207,7 +251,9 @@ done
 warm=$(($(date +%s) - t0))
 [ $warm -ge 60 ] || { sleep $((60 - warm)); warm=60; }
 heap_first=$(heap)
+echo "$(($(date +%s) - t0)) $heap_first" >"$work/heap.log"
 next_sample=$(($(date +%s) + 10))
+next_heap=$(($(date +%s) + 300))
 while alive && [ "$(date +%s)" -lt "$end" ]; do
     case $(rnd 7) in
         0) deal ;;
@@ -223,12 +269,18 @@ while alive && [ "$(date +%s)" -lt "$end" ]; do
         echo "$((now - t0)) $(rss)" >>"$work/rss.log"
         next_sample=$((now + 10))
     fi
+    if [ "$now" -ge "$next_heap" ]; then
+        echo "$((now - t0)) $(heap)" >>"$work/heap.log"
+        next_heap=$((now + 300))
+    fi
 done
 ended_alone=0
 alive || ended_alone=1
 final=$(rss)
 heap_last=$(alive && heap)
 echo "$(($(date +%s) - t0)) $final" >>"$work/rss.log"
+echo "$(($(date +%s) - t0)) $heap_last" >>"$work/heap.log"
+command -v import >/dev/null && import -window root "$work/end.png" 2>/dev/null
 if [ $ended_alone = 0 ]; then
     aside; key Escape; key Escape
     alt_key x; sleep 1
@@ -253,14 +305,19 @@ errors=$(awk '
 echo "soak: $minutes min, $scenes scenes, exit code $code"
 echo "memory: ${at_minute:-?} KiB after the first minute ($warm s: every scene once), $final KiB" \
      "at the end; highest $first_peak KiB in the first minute, $peak KiB after it"
-echo "heap: ${heap_first:-?} bytes held after the first minute, ${heap_last:-?} at the end"
+heap_peak=$(awk 'NF == 2 && $2 > m { m = $2 } END { print m + 0 }' "$work/heap.log")
+echo "heap: ${heap_first:-?} bytes held after the first minute, ${heap_last:-?} at the end," \
+     "highest $heap_peak (every 5 min in heap.log)"
+echo "session: SONGBAY closed $player_closed of $player_scenes times"
 echo "errors: $errors sanitizer reports of ours; ended on its own: $ended_alone"
 fail=0
 [ "$errors" = 0 ] || { fail=1; grep -E -A30 'ERROR: |runtime error:' "$work/game.log" | head -80; }
 [ $ended_alone = 0 ] || { fail=1; tail -30 "$work/game.log"; }
 [ -n "$at_minute" ] && [ $((peak - first_peak)) -le 1024 ] ||
     { fail=1; echo "resident memory grew by more than 1 MiB after the first minute"; }
-[ -z "$heap_first" ] || [ -z "$heap_last" ] || [ $((heap_last - heap_first)) -le 1048576 ] ||
+[ -z "$heap_first" ] || [ $((heap_peak - heap_first)) -le 1048576 ] ||
     { fail=1; echo "the heap grew by more than 1 MiB after the first minute"; }
+[ $((player_closed * 10)) -ge $((player_scenes * 9)) ] ||
+    { fail=1; echo "SONGBAY stayed open after its scene: the session went astray"; }
 [ $fail = 0 ] && echo "soak: PASS" || echo "soak: FAIL"
 exit $fail
