@@ -12,7 +12,9 @@
 #include <ctime>
 #include <cstdlib>
 #include <jpgalleg.h>
+#include <cstdint>
 #include <malloc.h>
+#include <sys/mman.h>
 
 int col_mask, col_black, col_blue, col_white, col_face, col_shadow, col_light, col_title,
     col_felt, col_bright_green;
@@ -60,6 +62,21 @@ int set_gfx_mode_real(int card, int w, int h, int vw, int vh)
 bool is_mode_depth(int depth)
 {
     return depth == 8 || depth == 15 || depth == 16 || depth == 24 || depth == 32;
+}
+
+// Asks for a bitmap's pixel pages in one call instead of one fault a page: on a virtual
+// machine every fault is a trip through the hypervisor.
+void populate(BITMAP *b)
+{
+#ifdef MADV_POPULATE_WRITE
+    const uintptr_t page = 4096;
+    const uintptr_t from = ((uintptr_t)b->line[0] + page - 1) & ~(page - 1);
+    const uintptr_t to = ((uintptr_t)b->line[b->h - 1] + (uintptr_t)b->w * 4) & ~(page - 1);
+    if (to > from)
+        madvise((void *)from, to - from, MADV_POPULATE_WRITE);
+#else
+    (void)b;
+#endif
 }
 
 bool make(BITMAP *&slot, int w, int h, bool cleared = true)
@@ -206,6 +223,7 @@ bool create_work_bitmaps()
     return make(pointer_sprite, 14, 27) && make(pointer_under, 14, 27) &&
            make(scratch_a, 800, 600, false) && make(scratch_b, 800, 600, false) &&
            make(back_buffer, 800, 600, false) && make(table_image, 800, 600, false) &&
+           (populate(back_buffer), populate(table_image), true) &&
            make(card_bitmap, 71, 96) && make(reveal_bitmap, 71, 96) &&
            make(clock_bitmap, 150, 18);
 }
