@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <cstring>
 #include <sys/stat.h>
 
 GameStats game_stats = {1, 0, 0, 0, 0, 0, RESULT_NONE};
