@@ -29,7 +29,7 @@ constexpr int ROW0_FILL_X = X0 + 300, ROW0_FILL_Y = Y0 + 178;
 // The browser (600 x 500, centred) in music mode: its folder list, and "Select CWD".
 constexpr int BROWSER_LIST_X = 150, BROWSER_LIST_Y = 300;
 constexpr int SELECT_CWD_X = 100 + 100, SELECT_CWD_Y = 50 + 480;
-constexpr int ASIDE_X = 60, ASIDE_Y = 560;   // the pointer's resting place
+constexpr int ASIDE_X = 60, ASIDE_Y = 560;       // the pointer's resting place
 constexpr int GAME_TITLE_X = 32, TITLE_Y = 36;   // the Game menu's title
 
 constexpr int RATE = 44100;
@@ -152,26 +152,20 @@ TEST_F(PlayerE2E, AddPlayPauseAndCloseWithRealSound)
         << run.output();
     run.move(ASIDE_X, ASIDE_Y);
     run.key("F9");
-    ASSERT_TRUE(wait_until(
-        [&] {
-            return run.shoot() && shows_skin_picture(run, skin, 60, 503, X0 + 80, Y0 + 143, 25, 23);
-        }))
-        << "F9 opens the window, centred, with the skin's play button";
+    ASSERT_TRUE(wait_until([&] {
+        return run.shoot() && shows_skin_picture(run, skin, 60, 503, X0 + 80, Y0 + 143, 25, 23);
+    })) << "F9 opens the window, centred, with the skin's play button";
 
     run.click(ADD_X, ADD_Y);
     run.move(ASIDE_X, ASIDE_Y);
-    ASSERT_TRUE(wait_until(
-        [&] {
-            return run.shoot() && run.at(BROWSER_LIST_X, BROWSER_LIST_Y) == Rgb{255, 255, 255};
-        }))
-        << "the add button opens the browser over the window";
+    ASSERT_TRUE(wait_until([&] {
+        return run.shoot() && run.at(BROWSER_LIST_X, BROWSER_LIST_Y) == Rgb{255, 255, 255};
+    })) << "the add button opens the browser over the window";
     run.click(SELECT_CWD_X, SELECT_CWD_Y);
     run.move(ASIDE_X, ASIDE_Y);
-    ASSERT_TRUE(wait_until(
-        [&] {
-            return run.shoot() && run.at(BROWSER_LIST_X, BROWSER_LIST_Y) != Rgb{255, 255, 255};
-        }))
-        << "the browser closes after its command";
+    ASSERT_TRUE(wait_until([&] {
+        return run.shoot() && run.at(BROWSER_LIST_X, BROWSER_LIST_Y) != Rgb{255, 255, 255};
+    })) << "the browser closes after its command";
     // Row 1 holds a.mp3: black text on white.
     int ink = 0;
     for (int y = Y0 + 172; y < Y0 + 185; y++)
@@ -180,11 +174,9 @@ TEST_F(PlayerE2E, AddPlayPauseAndCloseWithRealSound)
     EXPECT_GT(ink, 10) << "the songs are listed";
 
     run.click(PLAY_X, PLAY_Y);
-    ASSERT_TRUE(wait_until(
-        [&] {
-            return run.shoot() && run.at(ROW0_FILL_X, ROW0_FILL_Y) == Rgb{255, 125, 0};
-        }))
-        << "song 1 plays";
+    ASSERT_TRUE(wait_until([&] {
+        return run.shoot() && run.at(ROW0_FILL_X, ROW0_FILL_Y) == Rgb{255, 125, 0};
+    })) << "song 1 plays";
     ASSERT_TRUE(wait_until([&] { return count_of(classify(capture), 'A') >= 20; }, 30000))
         << "a second of the first song reaches the sound device";
     run.click(PAUSE_X, PAUSE_Y);
@@ -204,19 +196,14 @@ TEST_F(PlayerE2E, AddPlayPauseAndCloseWithRealSound)
     run.click(PLAY_X, PLAY_Y);
     ASSERT_TRUE(wait_until([&] { return count_of(classify(capture), 'B') >= 20; }, 20000))
         << "the second song follows the first";
-    ASSERT_TRUE(wait_until(
-        [&] {
-            return run.shoot() && run.at(ROW0_FILL_X, ROW0_FILL_Y + 16) == Rgb{255, 125, 0};
-        }))
-        << "its row shows it playing";
+    ASSERT_TRUE(wait_until([&] {
+        return run.shoot() && run.at(ROW0_FILL_X, ROW0_FILL_Y + 16) == Rgb{255, 125, 0};
+    })) << "its row shows it playing";
 
     run.click(CLOSE_X, CLOSE_Y);
-    ASSERT_TRUE(wait_until(
-        [&] {
-            return run.shoot() &&
-                   !shows_skin_picture(run, skin, 60, 503, X0 + 80, Y0 + 143, 25, 23);
-        }))
-        << "the close button closes the window";
+    ASSERT_TRUE(wait_until([&] {
+        return run.shoot() && !shows_skin_picture(run, skin, 60, 503, X0 + 80, Y0 + 143, 25, 23);
+    })) << "the close button closes the window";
     const size_t closed_at = classify(capture).size();
     ASSERT_TRUE(
         wait_until([&] { return count_of(classify(capture).substr(closed_at), 'B') >= 20; }, 10000))
@@ -238,8 +225,10 @@ TEST_F(PlayerE2E, AddPlayPauseAndCloseWithRealSound)
     const std::string kinds = classify(capture);
     std::vector<SoundRun> runs;
     for (const SoundRun &r : runs_of(kinds)) {
-        if (r.kind != 'A' && r.kind != 'B')
-            continue;   // silences, and the edges of a tone
+        // Silences and the edges of a tone are not songs; nor is a window or two that a click
+        // of the device at the start or a tone's edge makes look like one (a song is seconds).
+        if ((r.kind != 'A' && r.kind != 'B') || r.len < 3)
+            continue;
         if (!runs.empty() && runs.back().kind == r.kind)
             runs.back().len = r.from + r.len - runs.back().from;
         else
@@ -248,7 +237,7 @@ TEST_F(PlayerE2E, AddPlayPauseAndCloseWithRealSound)
     std::string order;
     for (const SoundRun &r : runs)
         order += r.kind;
-    EXPECT_EQ(order.substr(0, 2), "AB") << order;
+    EXPECT_EQ(order.substr(0, 2), "AB") << order << "\n" << kinds.substr(0, 200);
     const int first =
         count_of(kinds.substr(0, runs.size() >= 2 ? runs[1].from : kinds.size()), 'A');
     EXPECT_GE(heard_before, 20);
@@ -280,8 +269,9 @@ TEST_F(PlayerE2E, WithoutItsFolderSongbayIsNotOffered)
     // Keys are served in turn: once the Game menu opened on the next click, F9 had its chance.
     run.click(GAME_TITLE_X, TITLE_Y);
     run.move(ASIDE_X, ASIDE_Y);
-    ASSERT_TRUE(run.wait_shown([&] { return run.at(3, 45) == Rgb{255, 255, 255}; }))
-        << "the Game menu after F9";
+    ASSERT_TRUE(run.wait_shown([&] {
+        return run.at(3, 45) == Rgb{255, 255, 255};
+    })) << "the Game menu after F9";
     EXPECT_EQ(run.at(X0 + 200, Y0 + 250), before) << "F9 opens nothing";
     EXPECT_EQ(run.at(X0 + 100, Y0 + 8), title);
     run.alt_x();
