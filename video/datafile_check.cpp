@@ -14,64 +14,64 @@ namespace {
 constexpr int32_t DATAFILE_MAGIC = 0x414c4c2e;   // "ALL."
 constexpr int32_t PROPERTY_TAG = 0x70726f70;     // "prop"
 
-bool get32(PACKFILE *f, int32_t &v)
-{
-    unsigned char b[4];
-    if (pack_fread(b, 4, f) != 4)
-        return false;
-    v = static_cast<int32_t>(static_cast<uint32_t>(b[0]) << 24 | static_cast<uint32_t>(b[1]) << 16 |
-                             static_cast<uint32_t>(b[2]) << 8 | b[3]);
-    return true;
-}
-
-bool skip(PACKFILE *f, int64_t n)
-{
-    static char sink[4096];
-    while (n > 0) {
-        const long k = n < static_cast<int64_t>(sizeof sink) ? static_cast<long>(n) : sizeof sink;
-        if (pack_fread(sink, k, f) != k)
-            return false;
-        n -= k;
+// A file stored packed is read through the library's file layer, which unpacks it.
+struct PackedSource {
+    PACKFILE *f;
+    bool read(unsigned char *b, int n) { return pack_fread(b, n, f) == n; }
+    bool skip(int64_t n)
+    {
+        static unsigned char sink[4096];
+        while (n > 0) {
+            const int k = n < static_cast<int64_t>(sizeof sink) ? static_cast<int>(n) : sizeof sink;
+            if (!read(sink, k))
+                return false;
+            n -= k;
+        }
+        return true;
     }
-    return true;
-}
+};
 
-// The same walk over a file stored unpacked (the game's own are), without reading the data:
-// each chunk is skipped by seeking, and a skip past the end of the file is a cut. Reading the
-// bytes through the library's file layer cost milliseconds of every start.
-bool get32(FILE *f, int32_t &v)
+// A file stored unpacked (the game's own are) is walked without reading its data: each chunk
+// is skipped by seeking, and a skip past the end of the file is a cut. Reading the bytes
+// through the library's file layer cost milliseconds of every start.
+struct PlainSource {
+    FILE *f;
+    int64_t size;
+    bool read(unsigned char *b, int n) { return fread(b, 1, n, f) == static_cast<size_t>(n); }
+    bool skip(int64_t n)
+    {
+        const long here = ftell(f);
+        return here >= 0 && here + n <= size && fseek(f, static_cast<long>(n), SEEK_CUR) == 0;
+    }
+};
+
+template <class Source> bool get32(Source &src, int32_t &v)
 {
     unsigned char b[4];
-    if (fread(b, 1, 4, f) != 4)
+    if (!src.read(b, 4))
         return false;
     v = static_cast<int32_t>(static_cast<uint32_t>(b[0]) << 24 | static_cast<uint32_t>(b[1]) << 16 |
                              static_cast<uint32_t>(b[2]) << 8 | b[3]);
     return true;
 }
 
-bool skip(FILE *f, int64_t n, int64_t size)
-{
-    const long here = ftell(f);
-    return here >= 0 && n >= 0 && here + n <= size && fseek(f, static_cast<long>(n), SEEK_CUR) == 0;
-}
-
-bool walk_unpacked(FILE *f, int64_t size)
+template <class Source> bool walk(Source &src)
 {
     int32_t magic = 0, count = 0;
-    bool ok = get32(f, magic) && magic == DATAFILE_MAGIC && get32(f, count) && count >= 0;
+    bool ok = get32(src, magic) && magic == DATAFILE_MAGIC && get32(src, count) && count >= 0;
     for (int32_t i = 0; ok && i < count;) {
         int32_t type = 0;
-        ok = get32(f, type);
+        ok = get32(src, type);
         if (!ok)
             break;
         if (type == PROPERTY_TAG) {
-            int32_t property = 0, bytes = 0;
-            ok = get32(f, property) && get32(f, bytes) && bytes >= 0 && skip(f, bytes, size);
+            int32_t property = 0, size = 0;
+            ok = get32(src, property) && get32(src, size) && size >= 0 && src.skip(size);
             continue;
         }
         int32_t packed = 0, unpacked = 0;
-        ok = get32(f, packed) && get32(f, unpacked) && unpacked >= 0 &&
-             skip(f, packed < 0 ? -static_cast<int64_t>(packed) : packed, size);
+        ok = get32(src, packed) && get32(src, unpacked) && unpacked >= 0 &&
+             src.skip(packed < 0 ? -static_cast<int64_t>(packed) : packed);
         i++;
     }
     return ok;
@@ -85,11 +85,13 @@ bool datafile_whole(const char *path)
     if (!plain)
         return false;
     struct stat st;
-    char head[4] = {};
+    unsigned char head[4] = {};
+    PlainSource src{plain, 0};
     const bool unpacked = fstat(fileno(plain), &st) == 0 && S_ISREG(st.st_mode) &&
-                          fread(head, 1, 4, plain) == 4 && memcmp(head, "slh.", 4) == 0;
+                          src.read(head, 4) && memcmp(head, "slh.", 4) == 0;
     if (unpacked) {
-        const bool ok = walk_unpacked(plain, st.st_size);
+        src.size = st.st_size;
+        const bool ok = walk(src);
         fclose(plain);
         return ok;
     }
@@ -97,23 +99,8 @@ bool datafile_whole(const char *path)
     PACKFILE *f = pack_fopen(path, F_READ_PACKED);
     if (!f)
         return false;
-    int32_t magic = 0, count = 0;
-    bool ok = get32(f, magic) && magic == DATAFILE_MAGIC && get32(f, count) && count >= 0;
-    for (int32_t i = 0; ok && i < count;) {
-        int32_t type = 0;
-        ok = get32(f, type);
-        if (!ok)
-            break;
-        if (type == PROPERTY_TAG) {
-            int32_t property = 0, size = 0;
-            ok = get32(f, property) && get32(f, size) && size >= 0 && skip(f, size);
-            continue;
-        }
-        int32_t packed = 0, unpacked = 0;
-        ok = get32(f, packed) && get32(f, unpacked) && unpacked >= 0 &&
-             skip(f, packed < 0 ? -static_cast<int64_t>(packed) : packed);
-        i++;
-    }
+    PackedSource packed{f};
+    const bool ok = walk(packed);
     pack_fclose(f);
     return ok;
 }
