@@ -2,6 +2,8 @@
 // coded data is still decoded, only the last transform is cheap), counting its complaints.
 #include "video/jpeg_check.h"
 
+#include "platform/heap.h"
+
 #include <allegro.h>
 #include <csetjmp>
 #include <cstdio>
@@ -89,8 +91,12 @@ BITMAP *load_sound_jpeg(const unsigned char *data, long size)
 {
     if (!jpeg_sound(data, size) || size > 0x7fffffffL)
         return nullptr;
-    BITMAP *pic =
-        load_memory_jpg(const_cast<unsigned char *>(data), static_cast<int>(size), nullptr);
+    BITMAP *pic;
+    {
+        // The loader asks for megabytes of zeroed tables and touches a fraction of them.
+        FreshMappedBlocks fresh;
+        pic = load_memory_jpg(const_cast<unsigned char *>(data), static_cast<int>(size), nullptr);
+    }
     if (pic && (pic->w <= 0 || pic->h <= 0)) {
         destroy_bitmap(pic);
         pic = nullptr;

@@ -7,14 +7,12 @@
 #include "video/datafile_check.h"
 #include "video/pointer.h"
 #include "platform/dos_fs.h"
+#include "platform/heap.h"
 
 #include <cstdio>
 #include <ctime>
 #include <cstdlib>
 #include <jpgalleg.h>
-#include <cstdint>
-#include <malloc.h>
-#include <sys/mman.h>
 
 int col_mask, col_black, col_blue, col_white, col_face, col_shadow, col_light, col_title,
     col_felt, col_bright_green;
@@ -33,6 +31,13 @@ BITMAP *clock_bitmap = nullptr;
 DATAFILE *datafile = nullptr;
 
 namespace {
+
+// What the loaded datafile takes in memory: the file keeps three bytes a pixel and the loader
+// makes four-byte bitmaps, plus room for bitmap headers, row tables and object names.
+size_t datafile_memory(long file_bytes)
+{
+    return file_bytes > 0 ? static_cast<size_t>(file_bytes) / 3 * 4 + (128 << 10) : 0;
+}
 
 // The silent driver plays nothing, so a player that believed in it would sit mute forever.
 int install_sound_for_real(int digi, int midi, const char *cfg)
@@ -64,19 +69,11 @@ bool is_mode_depth(int depth)
     return depth == 8 || depth == 15 || depth == 16 || depth == 24 || depth == 32;
 }
 
-// Asks for a bitmap's pixel pages in one call instead of one fault a page: on a virtual
-// machine every fault is a trip through the hypervisor.
+// Asks for a bitmap's pixel pages in one call instead of one fault a page.
 void populate(BITMAP *b)
 {
-#ifdef MADV_POPULATE_WRITE
-    const uintptr_t page = 4096;
-    const uintptr_t from = ((uintptr_t)b->line[0] + page - 1) & ~(page - 1);
-    const uintptr_t to = ((uintptr_t)b->line[b->h - 1] + (uintptr_t)b->w * 4) & ~(page - 1);
-    if (to > from)
-        madvise((void *)from, to - from, MADV_POPULATE_WRITE);
-#else
-    (void)b;
-#endif
+    populate_pages(b->line[0], static_cast<size_t>(b->line[b->h - 1] - b->line[0]) +
+                                   static_cast<size_t>(b->w * ((bitmap_color_depth(b) + 7) / 8)));
 }
 
 bool make(BITMAP *&slot, int w, int h, bool cleared = true)
@@ -215,8 +212,7 @@ bool create_work_bitmaps()
     // defaults the C library hands blocks of this size straight back to the system, and the
     // next window pays a page fault for every page of its fresh memory (several milliseconds
     // for a 600 x 500 window); kept in the heap, the next window reuses them warm.
-    mallopt(M_MMAP_THRESHOLD, 4 << 20);
-    mallopt(M_TRIM_THRESHOLD, 8 << 20);
+    keep_big_blocks_in_heap();
     // The four screen-sized ones are not cleared: the first composition paints the back buffer
     // and the table whole, and the scratch bitmaps are drawn before they are read. Clearing
     // them would touch 7.5 MB (1,900 fresh pages) for nothing, a third of the start-up's CPU.
@@ -247,6 +243,8 @@ bool load_resources()
     set_color_conversion(COLORCONV_TOTAL | COLORCONV_KEEP_TRANS);
     if (!datafile_whole(path))
         return false;   // the library's loader would crash on a cut file
+    // Some eighty small blocks: their pages come in with one call rather than a fault each.
+    prefault_heap(datafile_memory(static_cast<long>(file_size_ex(path))));
     datafile = load_datafile(path);
     if (!datafile)
         return false;
