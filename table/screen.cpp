@@ -117,11 +117,12 @@ bool tile_background_picture()
     BITMAP *pic = picture_at(path);
     if (!pic)
         return false;
-    for (int y = 0; y < back_buffer->h; y += pic->h)
-        for (int x = 0; x < back_buffer->w; x += pic->w) {
-            blit(pic, back_buffer, 0, 0, x, y, pic->w, pic->h);
+    // The picture may be kept at its file's depth: each tile is converted once, into the
+    // table, and the back buffer takes the table whole.
+    for (int y = 0; y < table_image->h; y += pic->h)
+        for (int x = 0; x < table_image->w; x += pic->w)
             blit(pic, table_image, 0, 0, x, y, pic->w, pic->h);
-        }
+    blit(table_image, back_buffer, 0, 0, 0, 0, table_image->w, table_image->h);
     return true;
 }
 

@@ -91,15 +91,34 @@ BITMAP *load_sound_jpeg(const unsigned char *data, long size)
 {
     if (!jpeg_sound(data, size) || size > 0x7fffffffL)
         return nullptr;
+    // Decoded as the file holds it. A colour picture stays 24-bit and is converted by the blit
+    // that draws it, a pass over pixels copied anyway, rather than by the loader into a second,
+    // screen-depth copy.
+    PALETTE greys;
     BITMAP *pic;
+    const int conversion = get_color_conversion();
+    set_color_conversion(COLORCONV_NONE);
     {
         // The loader asks for megabytes of zeroed tables and touches a fraction of them.
         FreshMappedBlocks fresh;
-        pic = load_memory_jpg(const_cast<unsigned char *>(data), static_cast<int>(size), nullptr);
+        pic = load_memory_jpg(const_cast<unsigned char *>(data), static_cast<int>(size), greys);
     }
+    set_color_conversion(conversion);
     if (pic && (pic->w <= 0 || pic->h <= 0)) {
         destroy_bitmap(pic);
         pic = nullptr;
+    }
+    // A grey picture comes as palette indices into its own ramp of greys, which no later blit
+    // would know: it is converted here, through that ramp.
+    if (pic && bitmap_color_depth(pic) == 8 && get_color_depth() != 8) {
+        BITMAP *converted = create_bitmap(pic->w, pic->h);
+        if (converted) {
+            select_palette(greys);
+            blit(pic, converted, 0, 0, 0, 0, pic->w, pic->h);
+            unselect_palette();
+        }
+        destroy_bitmap(pic);
+        pic = converted;
     }
     return pic;
 }

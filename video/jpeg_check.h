@@ -9,7 +9,8 @@ struct BITMAP;
 // in a form JPGalleg handles: 8 bits, Huffman coded, grey or three components, sampling
 // factors 1 or 2.
 bool jpeg_sound(const unsigned char *data, long size);
-// load_memory_jpg for sound bytes; none otherwise.
+// load_memory_jpg for sound bytes; none otherwise. A colour picture comes back 24-bit, for
+// blit to convert on the way to its destination; a grey one at the current colour depth.
 BITMAP *load_sound_jpeg(const unsigned char *data, long size);
 // The file at path, read whole (up to max_bytes) and loaded as above; none when it cannot be
 // read, is larger, or is not sound.

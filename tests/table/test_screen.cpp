@@ -367,6 +367,22 @@ TEST_F(BackgroundPicture, ChangedFileIsReadAgain)
     }
 }
 
+// A grey JPEG decodes to indices into its own ramp of greys: the table must show the greys,
+// not whatever colours those indices have in another palette.
+TEST_F(BackgroundPicture, AGreyPictureShowsItsGreys)
+{
+    snprintf(bg, sizeof bg, "grey.jpg");
+    for (const int level : {40, 128, 215}) {
+        Bitmap pic(40, 40);
+        clear_to_color(pic, makecol(level, level, level));
+        ASSERT_EQ(save_jpg_ex("bg/grey.jpg", pic, nullptr, 90, JPG_GREYSCALE, nullptr), 0);
+        compose_screen(0);
+        const Rgb grey{level, level, level};
+        for (BITMAP *b : {back_buffer, table_image})
+            EXPECT_TRUE(near(pixel_rgb(b, 420, 420), grey)) << level << ": " << pixel_rgb(b, 420, 420);
+    }
+}
+
 TEST_F(BackgroundPicture, MissingOrUnreadableGivesFelt)
 {
     FILE *f = fopen("bg/broken.jpg", "wb");
