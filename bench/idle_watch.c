@@ -4,16 +4,18 @@
  *   idle_watch SECONDS STEADY_FROM -- program args...
  *
  * First frame: time from just before exec until the screen first shows a drawn picture (the
- * root window, black under `Xvfb -br`, holds at least FRAME_COLOURS distinct colours). The
- * screen is looked at only when the DAMAGE extension reports drawing, so watching costs the
- * program nothing while it starts. First window mapped: time until the first top-level window
- * is mapped, before anything need be drawn in it.
+ * root window, black under `Xvfb -br`, holds at least FRAME_COLOURS distinct colours along
+ * SAMPLE_ROWS rows across it), to the millisecond of the server's clock at which that drawing
+ * was reported. The screen is looked at only when the DAMAGE extension reports drawing, so
+ * watching costs the program nothing while it starts. First window mapped: time until the
+ * first top-level window is mapped, before anything need be drawn in it.
  * CPU: the process's CPU-time clock (all threads, ended ones too, in nanoseconds) at
  * STEADY_FROM and at SECONDS after the start.
  * Peak memory: VmHWM just before the program is ended with SIGTERM.
  * Prints "key value" lines; values that could not be measured print as -1. */
 #define _GNU_SOURCE
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/Xdamage.h>
 #include <errno.h>
@@ -27,6 +29,7 @@
 #include <unistd.h>
 
 #define FRAME_COLOURS 16
+#define SAMPLE_ROWS 8
 #define FIRST_FRAME_TIMEOUT_S 10.0
 
 static double now_s(void)
@@ -70,26 +73,30 @@ static double peak_rss_mib(pid_t pid)
     return kb / 1024.0;
 }
 
-/* True once the screen holds a drawn picture rather than an empty root or a blank window. */
+/* True once the screen holds a drawn picture rather than an empty root or a blank window.
+ * Eight rows across the screen are enough to tell, and reading them keeps the server free for
+ * the program being watched (a whole-screen copy would hold its drawing up). */
 static int screen_drawn(Display *dpy)
 {
     const int scr = DefaultScreen(dpy);
     const int w = DisplayWidth(dpy, scr), h = DisplayHeight(dpy, scr);
-    XImage *im = XGetImage(dpy, RootWindow(dpy, scr), 0, 0, w, h, AllPlanes, ZPixmap);
-    if (!im)
-        return 0;
     unsigned long seen[FRAME_COLOURS];
     int n = 0;
-    for (int y = 0; y < h && n < FRAME_COLOURS; y += 3)
-        for (int x = 0; x < w && n < FRAME_COLOURS; x += 3) {
-            const unsigned long c = XGetPixel(im, x, y);
+    for (int row = 0; row < SAMPLE_ROWS && n < FRAME_COLOURS; row++) {
+        XImage *im = XGetImage(dpy, RootWindow(dpy, scr), 0, h * (2 * row + 1) / (2 * SAMPLE_ROWS),
+                               w, 1, AllPlanes, ZPixmap);
+        if (!im)
+            return 0;
+        for (int x = 0; x < w && n < FRAME_COLOURS; x++) {
+            const unsigned long c = XGetPixel(im, x, 0);
             int known = 0;
             for (int i = 0; i < n && !known; i++)
                 known = seen[i] == c;
             if (!known)
                 seen[n++] = c;
         }
-    XDestroyImage(im);
+        XDestroyImage(im);
+    }
     return n >= FRAME_COLOURS;
 }
 
@@ -124,6 +131,19 @@ int main(int argc, char **argv)
     XSelectInput(dpy, DefaultRootWindow(dpy), SubstructureNotifyMask);
     XSync(dpy, False);
 
+    /* The server's clock at the start, read from the time stamp of a property change on a
+     * window of our own: damage reports carry the server's time of the drawing, so the frame
+     * is timed when it was drawn, not when this program got round to looking at it (each look
+     * copies the whole screen and can keep later reports waiting for tens of milliseconds). */
+    const Window clock_window = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 0, 0, 1, 1, 0, 0, 0);
+    XSelectInput(dpy, clock_window, PropertyChangeMask);
+    const Atom clock_atom = XInternAtom(dpy, "IDLE_WATCH_CLOCK", False);
+    XChangeProperty(dpy, clock_window, clock_atom, XA_STRING, 8, PropModeReplace,
+                    (const unsigned char *)"t", 1);
+    XEvent stamp;
+    XWindowEvent(dpy, clock_window, PropertyChangeMask, &stamp);
+    const Time server_t0 = stamp.xproperty.time;
+
     const double t0 = now_s();
     const pid_t pid = fork();
     if (pid < 0)
@@ -146,10 +166,10 @@ int main(int argc, char **argv)
                 first_map_ms = (now_s() - t0) * 1000.0;
             if (ev.type != ev_base + XDamageNotify)
                 continue;
-            const double seen = now_s();
+            const Time drawn = ((XDamageNotifyEvent *)&ev)->timestamp;
             XDamageSubtract(dpy, damage, None, None);
             if (screen_drawn(dpy))
-                first_frame_ms = (seen - t0) * 1000.0;
+                first_frame_ms = (double)(drawn - server_t0);
         }
         if (waitpid(pid, NULL, WNOHANG) == pid) {
             printf("ended_early 1\n");
