@@ -139,7 +139,10 @@ owner_of() {
 }
 loaded=$(ldd "$program")
 for lib in $(readelf -d "$program" | sed -n 's/.*Shared library: \[\(.*\)\]/\1/p'); do
-    path=$(echo "$loaded" | awk -v lib="$lib" '$1 == lib && $2 == "=>" {print $3}')
+    # ldd names most libraries "lib => path"; the dynamic loader only by its own path.
+    path=$(echo "$loaded" | awk -v lib="$lib" '
+        $1 == lib && $2 == "=>" {print $3; exit}
+        substr($1, 1, 1) == "/" && substr($1, length($1) - length(lib)) == "/" lib {print $1; exit}')
     owner=$(owner_of "$path") || {
         check "$lib is found and belongs to a package" false
         continue
