@@ -45,19 +45,19 @@ bool hold_current_dir(char *buf, int size)
     held = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     char name[64];
     snprintf(name, sizeof name, "/proc/self/fd/%d", held);
-    struct stat by_name, here;
-    if (held < 0 || stat(name, &by_name) != 0 || stat(".", &here) != 0 ||
-        by_name.st_ino != here.st_ino || by_name.st_dev != here.st_dev) {
-        if (size > 0)
-            buf[0] = '\0';
-        return false;
-    }
-    const int n = snprintf(buf, size, "%s", name);
+    const int n = held >= 0 && same_place(name, ".") ? snprintf(buf, size, "%s", name) : -1;
     if (n > 0 && n < size)
         return true;
     if (size > 0)
         buf[0] = '\0';
     return false;
+}
+
+bool same_place(const char *a, const char *b)
+{
+    struct stat sa, sb;
+    return stat(a, &sa) == 0 && stat(b, &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
 }
 
 bool mask_matches(const char *mask, const char *name)

@@ -18,6 +18,8 @@ bool current_dir(char *buf, int size);
 // however deep the folder is: its path when that fits, otherwise a short name through a
 // handle held open for the rest of the run. False (buf holds "") when there is none.
 bool hold_current_dir(char *buf, int size);
+// True when both names reach the same file or folder, whatever way each spells it.
+bool same_place(const char *a, const char *b);
 // What tells one version of a regular file from another: its size and modification time.
 struct FileStamp {
     long long size;

@@ -9,7 +9,6 @@
 #include <fcntl.h>
 #include <set>
 #include <string>
-#include <sys/stat.h>
 #include <unistd.h>
 
 int fullscreen = 0;
@@ -166,9 +165,7 @@ void save_config_at_exit() { save_config(); }
 // folder is.
 bool name_of_here(char *buf, int size)
 {
-    struct stat a, b;
-    if (start_dir[0] && stat(start_dir, &a) == 0 && stat(".", &b) == 0 && a.st_ino == b.st_ino &&
-        a.st_dev == b.st_dev)
+    if (start_dir[0] && same_place(start_dir, "."))
         return snprintf(buf, size, "%s", start_dir) < size;
     return current_dir(buf, size);
 }
@@ -213,10 +210,6 @@ void select_config()
         hooked = atexit(save_config_at_exit) == 0;
     }
 }
-
-}   // namespace
-
-namespace {
 
 // The library's own reader makes "abc" a 0 and wraps what does not fit 32 bits; only one
 // whole number that fits is a value. Bases as the library reads them.
