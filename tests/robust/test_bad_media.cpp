@@ -36,12 +36,6 @@ std::string inputs(const char *kind)
     return dir;
 }
 
-std::string bytes_of(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 void put_le32(std::string &b, size_t at, int v)
 {
     for (int i = 0; i < 4; i++)
@@ -140,22 +134,28 @@ TEST_F(BadInputPlayer, PlaylistFile)
         }
         if (p.count > 0) {
             const PlaylistEntry &e = p.entries[0];
-            if (r.want.path0)
+            if (r.want.path0) {
                 EXPECT_STREQ(e.path, r.want.path0);
-            else if (r.file && r.bytes.size() >= 256 && r.bytes[0] == 'p')
+            } else if (r.file && r.bytes.size() >= 256 && r.bytes[0] == 'p') {
                 EXPECT_EQ(std::string(e.path), std::string(255, 'p'));
-            if (r.want.name0)
+            }
+            if (r.want.name0) {
                 EXPECT_STREQ(e.name, r.want.name0);
-            else
+            } else {
                 EXPECT_EQ(std::string(e.name), std::string(43, 'n'));
-            if (r.want.size0 >= 0)
+            }
+            if (r.want.size0 >= 0) {
                 EXPECT_EQ(e.size, r.want.size0);
-            if (r.want.secs0 >= 0)
+            }
+            if (r.want.secs0 >= 0) {
                 EXPECT_EQ(e.minutes * 60 + e.seconds, r.want.secs0);
-            if (r.want.mark0 >= 0)
+            }
+            if (r.want.mark0 >= 0) {
                 EXPECT_EQ(e.mark, r.want.mark0);
-            if (r.want.last_name)
+            }
+            if (r.want.last_name) {
                 EXPECT_STREQ(p.entries[p.count - 1].name, r.want.last_name);
+            }
         }
         // Play: songs that are not there are passed over, nothing breaks.
         click_box(BOX_PLAY);
@@ -260,10 +260,11 @@ TEST_F(BadInputBrowser, Pictures)
         click_file_row(e);
         EXPECT_EQ(file_selected, e);
         const Rgb well = pixel_rgb(dialog_image, PX + 3, PY + 3);
-        if (r.shows)
+        if (r.shows) {
             EXPECT_TRUE(near(well, r.colour)) << well;
-        else if (strcmp(r.file, "cut.jpg") != 0)   // a cut file may show its first rows
+        } else if (strcmp(r.file, "cut.jpg") != 0) {   // a cut file may show its first rows
             EXPECT_EQ(ui::count_colour(dialog_image, PX, PY, 124, 124, col_face), 124 * 124);
+        }
     }
     ui::keys_once(K_ESC);
     EXPECT_EQ(browser_open, 0);
@@ -277,10 +278,11 @@ TEST_F(BadInputBrowser, Pictures)
         snprintf(bg, sizeof bg, "%s", r.file);
         compose_screen(0);
         const Rgb at = pixel_rgb(table_image, 400, 300);
-        if (r.shows)
+        if (r.shows) {
             EXPECT_TRUE(near(at, r.colour)) << at;
-        else if (strcmp(r.file, "cut.jpg") != 0)
+        } else if (strcmp(r.file, "cut.jpg") != 0) {
             EXPECT_EQ(at, (Rgb{0, 120, 0})) << "the felt";
+        }
     }
     background = 0;
 }
