@@ -234,8 +234,9 @@ TEST(BgManagerInstall, TakesOnlyTheTableItKnowsBeforeTheLibraryStarts)
         EXPECT_EQ(install_quiet_bg_manager(), c.taken) << c.why;
         const bool ours = _bg_man_pthreads.init == quiet_bg_manager_table()->init;
         EXPECT_EQ(ours, c.taken) << c.why;
-        if (!c.taken)
+        if (!c.taken) {
             EXPECT_EQ(_bg_man_pthreads.init, library.init) << c.why << ": left alone";
+        }
     }
     _bg_man_pthreads = library;
     _unix_bg_man = started;
