@@ -121,26 +121,23 @@ TEST(HeapPages, SparseZeroedTablesCostOnlyTheirTouchedPagesWhileFresh)
     // just now: a first decode clears part of its 8 MB, a later one reuses freed tables and
     // clears all of them (2,048 pages).
     const Case cases[] = {{"first decode", 0, 150}, {"a later decode", 1, 1500}};
+    auto fresh_decode = [] {
+        FreshMappedBlocks scope;
+        sparse_tables();
+    };
     for (const Case &c : cases) {
         // Each way of decoding is compared with the earlier decodes done the same way.
-        const long in_heap = faults_in_child(
-            [&] {
-                keep_big_blocks_in_heap();
-                for (int i = 0; i < c.decoded_before; i++)
-                    sparse_tables();
-            },
-            sparse_tables);
-        auto fresh_decode = [] {
-            FreshMappedBlocks scope;
-            sparse_tables();
+        auto after_earlier = [&](const std::function<void()> &decode) {
+            return faults_in_child(
+                [&] {
+                    keep_big_blocks_in_heap();
+                    for (int i = 0; i < c.decoded_before; i++)
+                        decode();
+                },
+                decode);
         };
-        const long fresh = faults_in_child(
-            [&] {
-                keep_big_blocks_in_heap();
-                for (int i = 0; i < c.decoded_before; i++)
-                    fresh_decode();
-            },
-            fresh_decode);
+        const long in_heap = after_earlier(sparse_tables);
+        const long fresh = after_earlier(fresh_decode);
         EXPECT_GT(in_heap, c.heap_at_least) << c.when;
         EXPECT_GE(fresh, 0) << c.when;
         EXPECT_LT(fresh, 40) << c.when;
