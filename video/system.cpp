@@ -216,11 +216,13 @@ bool create_work_bitmaps()
     // The four screen-sized ones are not cleared: the first composition paints the back buffer
     // and the table whole, and the scratch bitmaps are drawn before they are read. Clearing
     // them would touch 7.5 MB (1,900 fresh pages) for nothing, a third of the start-up's CPU.
-    return make(pointer_sprite, 14, 27) && make(pointer_under, 14, 27) &&
-           make(scratch_a, 800, 600, false) && make(scratch_b, 800, 600, false) &&
-           make(back_buffer, 800, 600, false) && make(table_image, 800, 600, false) &&
-           (populate(back_buffer), populate(table_image), true) &&
-           make(card_bitmap, 71, 96) && make(reveal_bitmap, 71, 96) &&
+    if (!make(pointer_sprite, 14, 27) || !make(pointer_under, 14, 27) ||
+        !make(scratch_a, 800, 600, false) || !make(scratch_b, 800, 600, false) ||
+        !make(back_buffer, 800, 600, false) || !make(table_image, 800, 600, false))
+        return false;
+    populate(back_buffer);
+    populate(table_image);
+    return make(card_bitmap, 71, 96) && make(reveal_bitmap, 71, 96) &&
            make(clock_bitmap, 150, 18);
 }
 
