@@ -256,7 +256,22 @@ bool GameRun::start(const std::vector<std::string> &extra_env)
     bool ended = false;
     if (!wait_until([&] { return (ended = !running()) || find_drawing_area(); }) || ended)
         return false;
-    return point(START_X, START_Y);
+    // A full-screen start maps its drawing window at (0,0) and only then centres it, so the
+    // first place seen can be a passing one. The place counts once two looks a moment apart
+    // agree, and if the arrow still does not come where it was put, the area is looked for
+    // again: a pointer aimed at the passing place lands outside the game for good.
+    const auto settled = [&] {
+        const int x = ox_, y = oy_;
+        sleep_ms(60);
+        return find_drawing_area() && ox_ == x && oy_ == y;
+    };
+    for (int attempt = 0; attempt < 3; attempt++) {
+        if (!wait_until([&] { return (ended = !running()) || settled(); }) || ended)
+            return false;
+        if (point_within(START_X, START_Y, WAIT_MS / 3))
+            return true;
+    }
+    return false;
 }
 
 void GameRun::launch(const std::vector<std::string> &extra_env)
@@ -341,7 +356,9 @@ void GameRun::move(int x, int y)
     sleep_ms(60);
 }
 
-bool GameRun::point(int x, int y)
+bool GameRun::point(int x, int y) { return point_within(x, y, WAIT_MS); }
+
+bool GameRun::point_within(int x, int y, int timeout_ms)
 {
     move(x, y);
     // A move made while the new window does not yet listen to the mouse is lost for good, so
@@ -355,7 +372,7 @@ bool GameRun::point(int x, int y)
                     std::to_string(oy_ + y) + " mousemove " + std::to_string(ox_ + x) + " " +
                     std::to_string(oy_ + y));
         return false;
-    });
+    }, timeout_ms);
 }
 
 void GameRun::press(int button) { run_cmd("xdotool mousedown " + std::to_string(button)); }

@@ -112,6 +112,7 @@ private:
     int ox_ = 0, oy_ = 0, w_ = 0, h_ = 0;
     std::vector<unsigned char> shot_;
     bool find_drawing_area();
+    bool point_within(int x, int y, int timeout_ms);
 };
 
 // The X display the tests share (started once per test program), "" when none could be had.
