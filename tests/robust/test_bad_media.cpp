@@ -285,6 +285,27 @@ TEST_F(BadInputPlayer, Songs)
         << "about 7 s of music from the three songs";
 }
 
+TEST_F(BadInputPlayer, ASongThatBecomesAFifoWhileItPlays)
+{
+    const std::string folder = dir + "/music";
+    fs::create_directories(folder);
+    for (const char *n : {"song1.mp3", "song2.mp3"})
+        fs::copy_file(song_path(n), folder + "/" + n);
+    open_player();
+    for (const char *n : {"song1.mp3", "song2.mp3"})
+        ASSERT_TRUE(add_song_from_browser(folder.c_str(), n));
+    click_box(BOX_PLAY);
+    ASSERT_EQ(player_state.current, 0);
+    const std::string path = folder + "/song1.mp3";
+    fs::remove(path);
+    ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+    FifoRescue rescue(path, 3000);
+    player_seek(0, 100);   // back to the start: the next feed opens the file again
+    EXPECT_TRUE(run_until([] { return player_state.current == 1; }, 2000))
+        << "what was buffered plays out, and song 2 follows";
+    EXPECT_FALSE(rescue.stop()) << "the seek waited on the FIFO";
+}
+
 TEST_F(BadInputPlayer, SongsOfTwoGigabytesAndMore)
 {
     const std::string mp3 = inputs("mp3");
