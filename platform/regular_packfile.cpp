@@ -85,10 +85,11 @@ int regular_eof(void *userdata)
 
 int regular_error(void *userdata) { return of(userdata)->error ? 1 : 0; }
 
-// close, getc, ungetc, fread, putc, fwrite, fseek, feof, ferror
-const PACKFILE_VTABLE regular_vtable = {regular_close, regular_getc,   regular_ungetc,
-                                        regular_read,  regular_putc,   regular_write,
-                                        regular_seek,  regular_eof,    regular_error};
+// In the library's order: close, getc, ungetc, fread, putc, fwrite, fseek, feof, ferror.
+const PACKFILE_VTABLE regular_vtable = {
+    regular_close, regular_getc, regular_ungetc, regular_read,  regular_putc,
+    regular_write, regular_seek, regular_eof,    regular_error,
+};
 
 }   // namespace
 
