@@ -73,8 +73,15 @@ void draw_row(int i, int row, int style)
     if (snprintf(text, sizeof text, "%d", i + 1) > 0)
         textout_ex(player_canvas, f, text, NUMBER_X, ry + TEXT_DY, ink, -1);
     textout_ex(player_canvas, f, e.name, i >= 99 ? WIDE_NAME_X : NAME_X, ry + TEXT_DY, ink, -1);
-    if (snprintf(text, sizeof text, "%d:%02d", e.minutes, e.seconds) > 0)
+    if (snprintf(text, sizeof text, "%d:%02d", e.minutes, e.seconds) > 0) {
+        // A length too wide for its column (a file of gigabytes can measure thousands of
+        // minutes) is cut at the row's edge rather than drawn over the scroll bar.
+        int cl, ct, cr, cb;
+        get_clip_rect(player_canvas, &cl, &ct, &cr, &cb);
+        set_clip_rect(player_canvas, std::max(cl, LENGTH_X), ct, std::min(cr, ROW_RIGHT), cb);
         textout_ex(player_canvas, f, text, LENGTH_X, ry + TEXT_DY, ink, -1);
+        set_clip_rect(player_canvas, cl, ct, cr, cb);
+    }
 }
 
 // The track's fine checkerboard, then the thumb at screen y top (when it has a size).

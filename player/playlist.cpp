@@ -5,7 +5,8 @@
 #include "player/state.h"
 #include "player/transport.h"
 
-#include <climits>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -51,8 +52,15 @@ bool add_song_from_browser(const char *folder, const char *name)
     char path[PATH_SIZE];
     FileStamp stamp;
     if (!folder || !name || !join_path(path, sizeof path, folder, name) ||
-        !file_stamp(path, stamp) || stamp.size > INT_MAX)
+        !file_stamp(path, stamp))
         return false;
+    if (stamp.size > INT32_MAX) {
+        // The list keeps sizes in 31 bits, and seeks are measured in them: a size cut to fit
+        // would seek to the wrong place, so the song is refused, and the player told why.
+        printf("SONGBAY: \"%s\" is 2 GB or larger, not added\n", path);
+        fflush(stdout);
+        return false;
+    }
     return playlist_add_file(folder, name, static_cast<int>(stamp.size));
 }
 
@@ -103,8 +111,15 @@ void player_remove()
     int removed = 0;
     for (int i = 0; i < p.count; i++)
         removed += p.entries[i].mark == 1;
+    if (removed == 0 && p.selected >= 0 && p.selected < p.count) {
+        // Nothing marked but a song picked: the player means that one. Emptying the list here
+        // would throw away every song, with no way back.
+        p.entries[p.selected].mark = 1;
+        removed = 1;
+    }
     if (removed == 0) {
-        // Nothing marked: the whole list goes. A song that plays finishes, and nothing follows.
+        // Nothing marked or picked: the whole list goes. A song that plays finishes, and
+        // nothing follows.
         p.count = 0;
         p.selected = -1;
         p.current = -1;

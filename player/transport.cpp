@@ -8,12 +8,19 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <set>
+#include <string>
 
 namespace {
 
 // Songs in a row that broke off undecodable before their first second. When every song of
 // the list has done so, going round again would only repeat the failures.
 int dud_songs = 0;
+
+// Paths of the songs already said on the console to be unplayable. The list goes round and
+// round; a song that fails every round is said once in a run, not once a round.
+std::set<std::string> reported_songs;
 
 void feed_music(bool on) { music_service = on ? player_update : nullptr; }
 
@@ -29,8 +36,10 @@ bool start_song(int i)
         s = nullptr;
     }
     if (!s) {
-        printf("SONGBAY: cannot play \"%s\", skipped\n", e.path);
-        fflush(stdout);
+        if (reported_songs.emplace(e.path, strnlen(e.path, sizeof e.path)).second) {
+            printf("SONGBAY: cannot play \"%s\", skipped\n", e.path);
+            fflush(stdout);
+        }
         return false;
     }
     p.song = s;

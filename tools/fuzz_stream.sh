@@ -20,6 +20,7 @@ flags="-std=c++17 -g -O1 -fno-omit-frame-pointer -fsanitize=fuzzer,address,undef
 $CXX $flags -I"$root" \
     "$root/fuzz/fuzz_stream.cpp" "$root/tests/player/stream/stream_harness.cpp" \
     "$root"/player/stream/*.cpp \
+    "$root"/platform/regular_file.cpp "$root"/platform/regular_packfile.cpp \
     $(pkg-config --cflags --libs libmpg123) -lalleg -lm \
     -o "$work/fuzz_stream"
 

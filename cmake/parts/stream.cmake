@@ -5,10 +5,14 @@
 # stream_bench: CPU time and heap allocations of playing a file through the layer, for
 #   bench/stream_bench.sh. The fuzzer is built by tools/fuzz_stream.sh, outside this build.
 #
-# Both link the layer alone (it needs nothing else of the game), so they build and run even
-# while other parts of the tree are in pieces.
+# Both link the layer alone (it needs nothing else of the game but the opening of regular
+# files from platform/), so they build and run even while other parts of the tree are in
+# pieces.
 
 file(GLOB STREAM_LAYER_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/player/stream/*.cpp)
+# The one operating-system service the layer uses: songs open only when they are regular files.
+list(APPEND STREAM_LAYER_SOURCES ${CMAKE_SOURCE_DIR}/platform/regular_file.cpp
+     ${CMAKE_SOURCE_DIR}/platform/regular_packfile.cpp)
 add_library(stream_layer STATIC ${STREAM_LAYER_SOURCES})
 target_include_directories(stream_layer PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(stream_layer PUBLIC ${ALLEG_LIB} PkgConfig::MPG123 m)

@@ -1,6 +1,8 @@
 // player/stream/song.cpp -- block reads, refills and the pending seek over Allegro packfiles.
 #include "player/stream/song.h"
 
+#include "platform/regular_packfile.h"
+
 #include <algorithm>
 #include <new>
 
@@ -36,7 +38,7 @@ SongStream *song_open(const char *path)
     SongStream *song = new (std::nothrow) SongStream{};
     if (!song)
         return nullptr;
-    song->file = pack_fopen(path, "r");
+    song->file = pack_fopen_regular(path);
     if (!song->file) {
         delete song;
         return nullptr;
@@ -50,7 +52,7 @@ SongStream *song_open(const char *path)
     const int tag = id3v2_bytes(block, got);
     if (tag > 0 && tag + 4096 > got) {
         pack_fclose(song->file);
-        song->file = pack_fopen(path, "r");
+        song->file = pack_fopen_regular(path);
         got = song->file && pack_fseek(song->file, tag) == 0
                   ? read_block(song->file, block, SONG_BLOCK_SIZE)
                   : 0;
@@ -90,7 +92,7 @@ int song_feed(SongStream *song, const char *path, int *pending_seek)
         mp3stream_set_position_bytes(song->stream, offset);
         if (song->file)
             pack_fclose(song->file);
-        song->file = path ? pack_fopen(path, "r") : nullptr;
+        song->file = path ? pack_fopen_regular(path) : nullptr;
         // A file that vanished or cannot be advanced reads as ended: what is buffered plays out.
         if (song->file && offset > 0 && pack_fseek(song->file, offset) != 0) {
             pack_fclose(song->file);

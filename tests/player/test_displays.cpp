@@ -95,6 +95,39 @@ TEST_F(PlayerTest, ThreeDigitNumbersMoveTheName)
     EXPECT_TRUE(row_shows(14, 340, "1:05", col_black));
 }
 
+TEST_F(PlayerTest, ALengthTooWideForItsColumnStaysInsideIt)
+{
+    open_player();
+    fill_list(3);   // 1:05 each: what the row's right end and the scroll column look like
+    const int x0 = boxes[BOX_WINDOW].x, ry = 170;
+    const int right_w = boxes[BOX_WINDOW].w - 373;   // from the row's edge to the window's
+    Bitmap before(player_canvas->w, player_canvas->h);
+    blit(player_canvas, before.b, 0, 0, 0, 0, player_canvas->w, player_canvas->h);
+    struct Case {
+        int minutes, seconds;
+        const char *why;
+    };
+    const Case cases[] = {
+        {999, 59, "a very long recording"},
+        {4473, 55, "a 2 GB file at 64 kbit/s"},
+        {35791394, 7, "the most seconds 31 bits hold"},
+    };
+    for (const Case &c : cases) {
+        player_state.entries[0].minutes = c.minutes;
+        player_state.entries[0].seconds = c.seconds;
+        playlist_draw(0, LIST_ROWS_AND_BAR);
+        EXPECT_TRUE(same_area(player_canvas, 373, ry, before.b, 373, ry, right_w, 18)) << c.why;
+        EXPECT_TRUE(same_area(clean_shot()->b, x0 + 373, boxes[BOX_WINDOW].y + ry, before.b, 373,
+                              ry, right_w, 18))
+            << c.why << ": the screen too";
+        int ink = 0;
+        for (int y = ry + 1; y <= ry + 15; y++)
+            for (int x = 340; x <= 372; x++)
+                ink += getpixel(player_canvas, x, y) == col_black;
+        EXPECT_GT(ink, 20) << c.why << ": the length begins in its column";
+    }
+}
+
 TEST_F(PlayerTest, RowsShowTheirFourStyles)
 {
     open_player();

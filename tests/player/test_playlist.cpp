@@ -129,6 +129,37 @@ TEST_F(PlayerTest, RemovingWithNothingMarkedEmptiesTheList)
     EXPECT_EQ(get_config_int("player", "media_n", -1), 0);
 }
 
+TEST_F(PlayerTest, RemovingWithNothingMarkedTakesOnlyThePickedSong)
+{
+    open_player();
+    add({"song1.mp3", "song2.mp3", "song3.mp3", "song4.mp3", "song5.mp3"});
+    fake_sound.give = false;        // song 1 must not end and take the pick with it
+    click_box(BOX_PLAY);            // song 1 plays
+    click_box(BOX_FIRST_ROW + 2);   // song 3 picked, nothing marked
+    ASSERT_EQ(player_state.selected, 2);
+    click_box(BOX_REMOVE);
+    const auto names = [] {
+        std::string all;
+        for (int i = 0; i < player_state.count; i++)
+            all += std::string(player_state.entries[i].name) + " ";
+        return all;
+    };
+    EXPECT_EQ(names(), "song1.mp3 song2.mp3 song4.mp3 song5.mp3 ") << "the rest are kept";
+    EXPECT_EQ(player_state.selected, -1);
+    EXPECT_EQ(player_state.current, 0) << "the playing song is untouched";
+    EXPECT_TRUE(player_state.playing);
+    EXPECT_TRUE(ui::shows_text(screen, boxes[0].x + 29, boxes[0].y + 170 + 16 * 2 + 2,
+                               "song4.mp3", col_black, list_font()))
+        << "the list is drawn again: song 4 moved up to row 3";
+
+    // Marks come first: a picked song stays when others are marked.
+    click_box(BOX_FIRST_ROW + 1);                                      // song 2 picked
+    right_click(mid_x(BOX_FIRST_ROW + 3), mid_y(BOX_FIRST_ROW + 3));   // song 5 marked
+    click_box(BOX_REMOVE);
+    EXPECT_EQ(names(), "song1.mp3 song2.mp3 song4.mp3 ");
+    EXPECT_EQ(player_state.selected, 1);
+}
+
 TEST_F(PlayerTest, RemovingScrollsBackSoTheListEndsOnTheLastRow)
 {
     open_player();

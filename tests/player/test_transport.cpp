@@ -159,6 +159,41 @@ TEST_F(PlayerTest, ASongThatCannotBeOpenedAnyMoreIsSkipped)
     EXPECT_FALSE(player_state.playing) << "play tries once more, and stops again";
 }
 
+TEST_F(PlayerTest, ASongThatCannotBeOpenedIsSaidOnceNotEveryRound)
+{
+    const std::string folder = dir + "/music";
+    std::filesystem::create_directories(folder);
+    const char *names[] = {"song1.mp3", "song2.mp3", "song3.mp3", "song4.mp3"};
+    for (const char *n : names)
+        std::filesystem::copy_file(song_path(n), folder + "/" + n);
+    open_player();
+    for (const char *n : names)
+        ASSERT_TRUE(add_song_from_browser(folder.c_str(), n));
+    std::filesystem::remove(folder + "/song2.mp3");
+    std::filesystem::remove(folder + "/song4.mp3");
+
+    testing::internal::CaptureStdout();
+    click_box(BOX_PLAY);
+    int rounds = 0, last = player_state.current;
+    const bool went_round = run_until(
+        [&] {
+            if (player_state.current == 0 && last != 0)
+                rounds++;
+            last = player_state.current;
+            return rounds == 3;
+        },
+        4000);
+    const std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(went_round) << "songs 1 and 3 take turns, three rounds";
+    for (const char *gone : {"song2.mp3", "song4.mp3"}) {
+        const std::string line = "SONGBAY: cannot play \"" + folder + "/" + gone + "\", skipped\n";
+        size_t n = 0;
+        for (size_t at = out.find(line); at != std::string::npos; at = out.find(line, at + 1))
+            n++;
+        EXPECT_EQ(n, 1u) << gone << "\n" << out;
+    }
+}
+
 TEST_F(PlayerTest, SongsThatBreakOffAtOnceEndTheMusicAfterOneRound)
 {
     const std::string folder = dir + "/music";

@@ -4,7 +4,8 @@
 #
 # Usage: make_inputs.sh mp3|jpeg|playlist DIR
 #   mp3       tone.mp3 (3 s), empty.mp3, id3_only.mp3, junk.mp3, cut_mid_frame.mp3 (the tone
-#             cut inside a frame after about 1.5 s), big_id3.mp3 (a 2 MB ID3v2 tag, then the tone)
+#             cut inside a frame after about 1.5 s), big_id3.mp3 (a 2 MB ID3v2 tag, then the tone),
+#             fifo.mp3 (a FIFO), zero.mp3 and urandom.mp3 (links to /dev/zero and /dev/urandom)
 #   jpeg      small.jpg (64 x 48), empty.jpg, cut.jpg (half of small.jpg), png_named.jpg (a PNG),
 #             huge.jpg (10,000 x 10,000), claims_huge.jpg (a 16 x 16 picture whose header says
 #             10,000 x 10,000)
@@ -39,6 +40,10 @@ mp3)
     size=$(wc -c <tone.mp3)
     head -c $((size / 2 + 37)) tone.mp3 >cut_mid_frame.mp3
     { id3_header 2097152; head -c 2097152 /dev/zero; cat tone.mp3; } >big_id3.mp3
+    # What a song can turn into after it was added: a FIFO no one writes to, links to devices.
+    rm -f fifo.mp3 && mkfifo fifo.mp3
+    ln -sfn /dev/zero zero.mp3
+    ln -sfn /dev/urandom urandom.mp3
     ;;
 jpeg)
     convert -size 64x48 xc:'#ff0000' small.jpg

@@ -10,11 +10,15 @@
 
 #include <chrono>
 #include <climits>
+#include <condition_variable>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <set>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace bt;
@@ -65,6 +69,50 @@ std::string records(int n)
     return out;
 }
 
+// Lets go of a reader that waits on the FIFO at path: after after_ms, the write end is opened
+// (which only succeeds while someone waits to read) and closed again, so the reader sees an
+// empty file. A program that waits on a FIFO then fails its test instead of hanging it.
+class FifoRescue {
+public:
+    FifoRescue(const std::string &path, int after_ms)
+        : thread_([this, path, after_ms] {
+              std::unique_lock<std::mutex> lock(m_);
+              if (cv_.wait_for(lock, std::chrono::milliseconds(after_ms), [this] { return done_; }))
+                  return;
+              while (!done_) {
+                  const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK);
+                  if (fd >= 0) {
+                      rescued_ = true;
+                      close(fd);
+                      return;
+                  }
+                  cv_.wait_for(lock, std::chrono::milliseconds(50), [this] { return done_; });
+              }
+          })
+    {
+    }
+    ~FifoRescue() { stop(); }
+    // True when a reader had to be let go.
+    bool stop()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_);
+            done_ = true;
+        }
+        cv_.notify_all();
+        if (thread_.joinable())
+            thread_.join();
+        return rescued_;
+    }
+
+private:
+    std::mutex m_;
+    std::condition_variable cv_;
+    bool done_ = false;
+    bool rescued_ = false;
+    std::thread thread_;   // last: it starts once the rest is made
+};
+
 } // namespace
 
 // ---- playlist.als -------------------------------------------------------------------------
@@ -87,6 +135,13 @@ TEST_F(BadInputPlayer, PlaylistFile)
         Want want;
     };
     const std::string full = record("/m/a.mp3", "a.mp3", 1000, 1, 5, 1);
+    // Songs that were MP3 files when they were added and have since become something else.
+    ASSERT_EQ(mkfifo((dir + "/fifo.mp3").c_str(), 0644), 0);
+    fs::create_symlink("/dev/zero", dir + "/zero.mp3");
+    fs::create_symlink("/dev/urandom", dir + "/urandom.mp3");
+    const std::string special = record(dir + "/fifo.mp3", "fifo.mp3", 48000, 0, 3, 0) +
+                                record(dir + "/zero.mp3", "zero.mp3", 48000, 0, 3, 0) +
+                                record(dir + "/urandom.mp3", "urandom.mp3", 48000, 0, 3, 0);
     const Row rows[] = {
         {"no file", "3", false, "", {0, nullptr, nullptr, -1, -1, -1, nullptr}},
         {"an empty file: media_n blank entries", "3", true, "", {3, "", "", 0, 0, 0, ""}},
@@ -113,6 +168,8 @@ TEST_F(BadInputPlayer, PlaylistFile)
          {0, nullptr, nullptr, -1, -1, -1, nullptr}},
         {"media_n not a number", "many", true, records(2),
          {0, nullptr, nullptr, -1, -1, -1, nullptr}},
+        {"songs now a FIFO and links to devices: passed over at play, kept in the list", "3",
+         true, special, {3, nullptr, "fifo.mp3", 48000, 3, 0, "urandom.mp3"}},
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.what);
@@ -157,9 +214,11 @@ TEST_F(BadInputPlayer, PlaylistFile)
                 EXPECT_STREQ(p.entries[p.count - 1].name, r.want.last_name);
             }
         }
-        // Play: songs that are not there are passed over, nothing breaks.
+        // Play: songs that are not there, or not files, are passed over, nothing breaks.
+        FifoRescue rescue(dir + "/fifo.mp3", 3000);
         click_box(BOX_PLAY);
         passes(5);
+        EXPECT_FALSE(rescue.stop()) << "play waited on a FIFO";
         // Closed with its close button and read by the next run: the list as it was shown.
         std::vector<PlaylistEntry> shown(p.entries, p.entries + p.count);
         click_box(BOX_CLOSE);
@@ -190,13 +249,19 @@ TEST_F(BadInputPlayer, Songs)
         {"tone.mp3", true, 3},          {"empty.mp3", false, 0},
         {"id3_only.mp3", false, 0},     {"junk.mp3", false, 0},
         {"cut_mid_frame.mp3", true, 1}, {"big_id3.mp3", true, 3},
+        {"fifo.mp3", false, 0},         {"zero.mp3", false, 0},
+        {"urandom.mp3", false, 0},
     };
     open_player();
     int taken = 0;
     for (const Row &r : rows) {
         SCOPED_TRACE(r.file);
-        const long long size = file_size(mp3 + "/" + r.file);
+        long long size = file_size(mp3 + "/" + r.file);
+        if (size <= 0 && !fs::is_regular_file(mp3 + "/" + r.file))
+            size = file_size(mp3 + "/tone.mp3");   // what it measured when it was still a song
+        FifoRescue rescue(mp3 + "/" + r.file, 3000);
         EXPECT_EQ(playlist_add_file(mp3.c_str(), r.file, (int)size), r.taken);
+        EXPECT_FALSE(rescue.stop()) << "measuring the length waited on a FIFO";
         ASSERT_EQ(player_state.count, taken + (r.taken ? 1 : 0));
         if (!r.taken)
             continue;
@@ -218,6 +283,70 @@ TEST_F(BadInputPlayer, Songs)
         << "the three songs played and the list began again";
     EXPECT_GT(fake_sound.left.size(), (size_t)fake_sound.freq * 6)
         << "about 7 s of music from the three songs";
+}
+
+TEST_F(BadInputPlayer, ASongThatBecomesAFifoWhileItPlays)
+{
+    const std::string folder = dir + "/music";
+    fs::create_directories(folder);
+    for (const char *n : {"song1.mp3", "song2.mp3"})
+        fs::copy_file(song_path(n), folder + "/" + n);
+    open_player();
+    for (const char *n : {"song1.mp3", "song2.mp3"})
+        ASSERT_TRUE(add_song_from_browser(folder.c_str(), n));
+    click_box(BOX_PLAY);
+    ASSERT_EQ(player_state.current, 0);
+    const std::string path = folder + "/song1.mp3";
+    fs::remove(path);
+    ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+    FifoRescue rescue(path, 3000);
+    player_seek(0, 100);   // back to the start: the next feed opens the file again
+    EXPECT_TRUE(run_until([] { return player_state.current == 1; }, 2000))
+        << "what was buffered plays out, and song 2 follows";
+    EXPECT_FALSE(rescue.stop()) << "the seek waited on the FIFO";
+}
+
+TEST_F(BadInputPlayer, SongsOfTwoGigabytesAndMore)
+{
+    const std::string mp3 = inputs("mp3");
+    ASSERT_TRUE(fs::exists(mp3 + "/tone.mp3")) << "make_inputs.sh mp3 failed (sox, lame)";
+    // The tone, then a hole up to the size: a sparse file, nothing written but the size.
+    struct Row {
+        const char *file;
+        long long size;
+        bool taken;   // else refused with a line on the console
+    };
+    const Row rows[] = {
+        {"largest.mp3", INT32_MAX, true},   // the largest size the list's field holds
+        {"two_gb.mp3", 1LL << 31, false},
+        {"beyond_32_bits.mp3", (1LL << 32) + 5, false},
+    };
+    const std::string folder = dir + "/big";
+    fs::create_directories(folder);
+    open_player();
+    int taken = 0;
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.file);
+        const std::string path = folder + "/" + r.file;
+        fs::copy_file(mp3 + "/tone.mp3", path);
+        fs::resize_file(path, static_cast<uintmax_t>(r.size));
+        testing::internal::CaptureStdout();
+        const bool added = add_song_from_browser(folder.c_str(), r.file);
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(added, r.taken);
+        ASSERT_EQ(player_state.count, taken + (r.taken ? 1 : 0));
+        if (r.taken) {
+            const PlaylistEntry &e = player_state.entries[taken++];
+            EXPECT_EQ(e.size, INT32_MAX);
+            EXPECT_GE(e.minutes * 60 + e.seconds, 3);
+            EXPECT_TRUE(e.seconds >= 0 && e.seconds <= 59);
+        } else {
+            EXPECT_NE(out.find("SONGBAY: \"" + path + "\" is 2 GB or larger, not added\n"),
+                      std::string::npos)
+                << out;
+        }
+        fs::remove(path);
+    }
 }
 
 // ---- pictures -----------------------------------------------------------------------------
