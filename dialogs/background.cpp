@@ -103,7 +103,7 @@ bool place_picture(const char *source, const char *name, const char *bg_folder, 
         }
         if (path_exists(target))
             continue;   // a different picture has this name: never replace it
-        if (!copy_file_into(source, bg_folder, cand)) {
+        if (!copy_file_into(source, bg_folder, cand, TABLE_PICTURE_MAX_BYTES)) {
             if (path_exists(target))
                 continue;   // somebody took the name meanwhile
             return false;
@@ -122,11 +122,21 @@ void apply_background()
     const int chosen = file_selected;
     file_list[chosen].selected = 0;
 
-    char source[PATH_SIZE], bg_folder[PATH_SIZE], stored[BG_NAME_SIZE];
+    char source[PATH_SIZE], bg_folder[PATH_SIZE], stored[BG_NAME_SIZE], placed[PATH_SIZE];
     if (!join_path(source, sizeof source, picture_dir, file_entry_name(chosen)) ||
-        !join_path(bg_folder, sizeof bg_folder, start_dir, "bg") ||
-        !place_picture(source, file_entry_name(chosen), bg_folder, stored, sizeof stored))
+        !join_path(bg_folder, sizeof bg_folder, start_dir, "bg"))
+        return;
+    // A picture the table could never show is refused before anything is copied; one it can
+    // is decoded here once, and the table is handed that decode rather than reading the copy.
+    BITMAP *pic = decode_table_picture(source);
+    if (!pic)
         return;   // the old picture stays, and so does its name
+    if (!place_picture(source, file_entry_name(chosen), bg_folder, stored, sizeof stored) ||
+        !join_path(placed, sizeof placed, bg_folder, stored)) {
+        destroy_bitmap(pic);
+        return;
+    }
+    keep_table_picture(placed, pic);
 
     set_config_string("tresselin", "bg", stored);
     const char *back = get_config_string("tresselin", "bg", "NONE");
