@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 
@@ -79,6 +80,27 @@ void candidate(const char *base, int k, char *out, int size)
     out[n] = '\0';
 }
 
+// A picture whose own name config.txt cannot keep may lie in bg/ already under a plain name
+// (its copy from an earlier choice, or the same bytes put there by hand): that one is used
+// rather than a copy more.
+bool plain_copy_there(const char *source, const char *bg_folder, char *stored, int size)
+{
+    struct stat st;
+    if (stat(source, &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    bool found = false;
+    scan_entries(bg_folder, [&](const FolderItem &item) {
+        char path[PATH_SIZE];
+        if (item.folder || item.size != (long long)st.st_size || !plain_name(item.name) ||
+            !join_path(path, sizeof path, bg_folder, item.name) || !same_file_content(source, path))
+            return true;
+        snprintf(stored, size, "%s", item.name);
+        found = true;
+        return false;
+    });
+    return found;
+}
+
 }   // namespace
 
 bool place_picture(const char *source, const char *name, const char *bg_folder, char *stored,
@@ -91,6 +113,8 @@ bool place_picture(const char *source, const char *name, const char *bg_folder, 
         make_plain(name, base, sizeof base);
     if (!make_folder(bg_folder))
         return false;
+    if (!plain_name(name) && plain_copy_there(source, bg_folder, stored, size))
+        return true;
     for (int k = 1; k <= MAX_NUMBERED; k++) {
         char cand[BG_NAME_SIZE], target[PATH_SIZE];
         candidate(base, k, cand, sizeof cand);

@@ -33,7 +33,7 @@ constexpr size_t SOURCE_BLOCK = 64 * 1024;
 // Where the frame header lies in the file and what it says, as far as cutting it short needs.
 struct Frame {
     long height_at = -1;   // file offset of the two bytes of the picture's height
-    long height = 0;
+    long height = 0;       // as the header says it; the rows kept once it is cut short
     int max_v = 1;         // largest vertical sampling factor: rows of blocks come 8 * this high
     int max_h = 1;
     bool progressive = false;
@@ -178,39 +178,11 @@ bool form_handled(const jpeg_decompress_struct &d)
     return true;
 }
 
-// The corner of the picture read from f; no C++ object with a destructor lives here, since an
-// error jumps straight back to the setjmp.
-BITMAP *decode_corner(FILE *f, int max_w, int max_h)
+// The corner of the picture read from src, whose frame header is as described; no C++ object
+// with a destructor lives here, and nothing set before the setjmp changes after it, since an
+// error jumps straight back there.
+BITMAP *decode_corner(Source *source, const Frame &frame, bool cut_short, int max_w, int max_h)
 {
-    Frame frame;
-    const bool found = find_frame(f, frame);
-    if (fseek(f, 0, SEEK_SET) != 0)
-        return nullptr;
-    long rows_kept = -1;
-    if (found && frame.progressive) {
-        const long block_rows = 8L * frame.max_v;
-        const long kept = ((max_h + block_rows - 1) / block_rows + 1) * block_rows;
-        if (kept < frame.height)
-            rows_kept = kept;
-    }
-
-    Source *source = static_cast<Source *>(malloc(sizeof(Source)));
-    if (!source)
-        return nullptr;
-    source->pub.init_source = source_init;
-    source->pub.fill_input_buffer = source_fill;
-    source->pub.skip_input_data = source_skip;
-    source->pub.resync_to_restart = jpeg_resync_to_restart;
-    source->pub.term_source = source_term;
-    source->pub.next_input_byte = nullptr;
-    source->pub.bytes_in_buffer = 0;
-    source->file = f;
-    source->at = 0;
-    source->filled = 0;
-    source->patch_at = rows_kept > 0 ? frame.height_at : -1;
-    source->patch[0] = static_cast<JOCTET>(rows_kept >> 8);
-    source->patch[1] = static_cast<JOCTET>(rows_kept & 0xFF);
-
     jpeg_decompress_struct d;
     Complaints complaints;
     d.err = jpeg_std_error(&complaints.mgr);
@@ -218,7 +190,7 @@ BITMAP *decode_corner(FILE *f, int max_w, int max_h)
     complaints.mgr.emit_message = on_message;
     complaints.mgr.output_message = quiet;
     complaints.warnings = 0;
-    complaints.cut_short = rows_kept > 0;
+    complaints.cut_short = cut_short;
     // Freed on both ways out, the jump included.
     JSAMPLE *volatile row = nullptr;
     BITMAP *volatile pic = nullptr;
@@ -227,7 +199,6 @@ BITMAP *decode_corner(FILE *f, int max_w, int max_h)
         if (pic)
             destroy_bitmap(pic);
         jpeg_destroy_decompress(&d);
-        free(source);
         return nullptr;
     }
     jpeg_create_decompress(&d);
@@ -235,8 +206,8 @@ BITMAP *decode_corner(FILE *f, int max_w, int max_h)
     d.src = &source->pub;
     bool ok = jpeg_read_header(&d, TRUE) == JPEG_HEADER_OK && form_handled(d);
     // The header libjpeg read must be the one the walk found, or the cut went somewhere else.
-    if (ok && rows_kept > 0)
-        ok = d.progressive_mode && static_cast<long>(d.image_height) == rows_kept;
+    if (ok && cut_short)
+        ok = d.progressive_mode && static_cast<long>(d.image_height) == frame.height;
     if (ok) {
         d.out_color_space = JCS_RGB;   // grey pictures too: they are shown as their greys
         jpeg_start_decompress(&d);
@@ -260,7 +231,6 @@ BITMAP *decode_corner(FILE *f, int max_w, int max_h)
     }
     free(row);
     jpeg_destroy_decompress(&d);
-    free(source);
     if (!ok || complaints.warnings != 0) {
         if (pic)
             destroy_bitmap(pic);
@@ -273,10 +243,44 @@ BITMAP *corner_from(FILE *f, int max_w, int max_h)
 {
     if (!f || max_w <= 0 || max_h <= 0)
         return nullptr;
-    // libjpeg asks for its tables in big blocks and fills them; from the system they come
-    // zeroed and go back whole afterwards.
-    FreshMappedBlocks fresh;
-    return decode_corner(f, max_w, max_h);
+    Frame frame;
+    const bool found = find_frame(f, frame);
+    if (fseek(f, 0, SEEK_SET) != 0)
+        return nullptr;
+    bool cut_short = false;
+    if (found && frame.progressive) {
+        const long block_rows = 8L * frame.max_v;
+        const long kept = ((max_h + block_rows - 1) / block_rows + 1) * block_rows;
+        if (kept < frame.height) {
+            cut_short = true;
+            frame.height = kept;
+        }
+    }
+    Source *source = static_cast<Source *>(malloc(sizeof(Source)));
+    if (!source)
+        return nullptr;
+    source->pub.init_source = source_init;
+    source->pub.fill_input_buffer = source_fill;
+    source->pub.skip_input_data = source_skip;
+    source->pub.resync_to_restart = jpeg_resync_to_restart;
+    source->pub.term_source = source_term;
+    source->pub.next_input_byte = nullptr;
+    source->pub.bytes_in_buffer = 0;
+    source->file = f;
+    source->at = 0;
+    source->filled = 0;
+    source->patch_at = cut_short ? frame.height_at : -1;
+    source->patch[0] = static_cast<JOCTET>(frame.height >> 8);
+    source->patch[1] = static_cast<JOCTET>(frame.height & 0xFF);
+    BITMAP *pic;
+    {
+        // libjpeg asks for its tables in big blocks and fills them; from the system they come
+        // zeroed and go back whole afterwards.
+        FreshMappedBlocks fresh;
+        pic = decode_corner(source, frame, cut_short, max_w, max_h);
+    }
+    free(source);
+    return pic;
 }
 
 }   // namespace

@@ -285,7 +285,8 @@ TEST_F(ApplyBackground, PictureTheTableCannotShowIsNotCopied)
     }
 }
 
-// A picture in bg/ whose name config.txt cannot keep gets one plain copy, found again after.
+// A picture in bg/ whose name config.txt cannot keep gets one plain copy, found again after,
+// and none when the same bytes lie there under a plain name.
 TEST_F(ApplyBackground, OddNameInBgGetsOnePlainCopy)
 {
     const std::string bgdir = std::string(start_dir) + "/bg";
@@ -297,6 +298,12 @@ TEST_F(ApplyBackground, OddNameInBgGetsOnePlainCopy)
         EXPECT_EQ(entries(bgdir), (std::set<std::string>{"sun #1.jpg", "sun__1.jpg"})) << round;
         EXPECT_TRUE(near(pixel_rgb(back_buffer, TABLE_X, TABLE_Y), TEAL)) << round;
     }
+    // The same bytes already under another plain name: that copy serves.
+    fs::remove(bgdir + "/sun__1.jpg");
+    fs::copy_file(pics + "/teal.jpg", bgdir + "/sun.jpg");
+    choose_and_apply(bgdir, "sun #1.jpg");
+    EXPECT_STREQ(bg, "sun.jpg");
+    EXPECT_EQ(entries(bgdir), (std::set<std::string>{"sun #1.jpg", "sun.jpg"}));
 }
 
 }   // namespace
