@@ -3,8 +3,8 @@
 // them.
 //
 // A progressive picture cannot be left unread: every row is refined scan after scan, and
-// libjpeg keeps the coefficients of the whole picture until the last scan is in (144 MB for a
-// 24-megapixel photograph). So libjpeg is handed the file with the frame header saying the
+// libjpeg keeps the coefficients of the whole picture until the last scan is in (72 to 144 MB
+// for a 24-megapixel photograph). So libjpeg is handed the file with the frame header saying the
 // picture is only as tall as the rows shown, plus one row of blocks for the upsampling around
 // the last of them: every scan then codes exactly those rows first, libjpeg keeps those alone
 // and passes over the rest of each scan as bytes before the next marker. The rows it decodes

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <jpeglib.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -112,6 +113,48 @@ TEST_F(JpegCorner, SameAsAFullDecodeOfTheRegion)
     }
 }
 
+// A progressive picture with a restart marker after every block row of every scan: the scans
+// are cut short between restart markers, which must pass as the rest of the scan does.
+TEST_F(JpegCorner, RestartMarkersInACutScan)
+{
+    const std::string path = dir + "/restarts.jpg";
+    const int W = 1000, H = 700;
+    FILE *f = fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    jpeg_compress_struct c;
+    jpeg_error_mgr err;
+    c.err = jpeg_std_error(&err);
+    jpeg_create_compress(&c);
+    jpeg_stdio_dest(&c, f);
+    c.image_width = W;
+    c.image_height = H;
+    c.input_components = 3;
+    c.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&c);
+    jpeg_set_quality(&c, 85, TRUE);
+    jpeg_simple_progression(&c);
+    c.restart_in_rows = 1;
+    jpeg_start_compress(&c, TRUE);
+    std::vector<unsigned char> row(W * 3);
+    srand(7);
+    while (c.next_scanline < c.image_height) {
+        for (int x = 0; x < W * 3; x++)
+            row[x] = (unsigned char)(x * 7 + c.next_scanline * 3 + rand() % 60);
+        JSAMPROW r = row.data();
+        jpeg_write_scanlines(&c, &r, 1);
+    }
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+    fclose(f);
+
+    BITMAP *pic = load_jpeg_corner_file(path.c_str(), 64L << 20, 800, 600);
+    ASSERT_NE(pic, nullptr);
+    const int worst = worst_difference(pic, reference(path, 800, 600), 800, 600);
+    EXPECT_GE(worst, 0);
+    EXPECT_LE(worst, 1);
+    destroy_bitmap(pic);
+}
+
 TEST_F(JpegCorner, BytesInMemoryDecodeAsTheFileDoes)
 {
     const std::string path = make("m.jpg", 300, 200, "-interlace JPEG -quality 85");
@@ -125,6 +168,26 @@ TEST_F(JpegCorner, BytesInMemoryDecodeAsTheFileDoes)
     EXPECT_TRUE(same_area(a, 0, 0, b, 0, 0, 124, 124));
     destroy_bitmap(a);
     destroy_bitmap(b);
+}
+
+// A progressive picture is held as coefficients down to the corner's rows: 16000 columns of
+// three full components take 60 MB for the table's 624 rows, beyond what a decode may keep,
+// and 14 MB for the preview's 144.
+TEST_F(JpegCorner, AVeryWideProgressivePictureStaysWithinTheMemoryGiven)
+{
+    const std::string path = dir + "/wide.jpg";
+    ASSERT_EQ(system(("convert -size 16000x700 xc:'#a05030' -interlace JPEG -sampling-factor 1x1 "
+                      "-quality 90 '" + path + "'")
+                         .c_str()),
+              0);
+    EXPECT_EQ(load_jpeg_corner_file(path.c_str(), 64L << 20, 800, 600), nullptr);
+    BITMAP *pic = load_jpeg_corner_file(path.c_str(), 64L << 20, 124, 124);
+    ASSERT_NE(pic, nullptr);
+    const int c = getpixel(pic, 60, 60);
+    EXPECT_NEAR(getr24(c), 0xa0, 2);
+    EXPECT_NEAR(getg24(c), 0x50, 2);
+    EXPECT_NEAR(getb24(c), 0x30, 2);
+    destroy_bitmap(pic);
 }
 
 // None of these is a picture to open; each must be refused at once, not read or waited on.
