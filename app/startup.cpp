@@ -5,6 +5,8 @@
 #include "dialogs/browser.h"
 #include "game/stats.h"
 #include "gui/menu_model.h"
+#include "platform/dos_fs.h"
+#include "platform/folders.h"
 #include "player/player.h"
 #include "table/cells.h"
 #include "table/screen.h"
@@ -28,6 +30,15 @@ void remember_start_dir()
     snprintf(picture_dir, sizeof picture_dir, "%s", start_dir);
 }
 
+// A picture copy killed half-way leaves its hidden work copy in bg/, which nothing else would
+// ever remove; a copy running now in another game loses its work and is refused, no worse.
+void remove_picture_work_copies()
+{
+    char bg_folder[PATH_SIZE];
+    if (join_path(bg_folder, sizeof bg_folder, start_dir, "bg"))
+        remove_work_copies(bg_folder);
+}
+
 void cut_all_card_corners()
 {
     for (int i = 0; i <= 69; i++)
@@ -49,6 +60,7 @@ int run_program()
         return 0;
     }
     remember_start_dir();
+    remove_picture_work_copies();
     read_config();
     load_stats();
     // Without its folder and skin the player cannot be shown: not offered, and no sound.

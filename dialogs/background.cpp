@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 
@@ -79,6 +80,27 @@ void candidate(const char *base, int k, char *out, int size)
     out[n] = '\0';
 }
 
+// A picture whose own name config.txt cannot keep may lie in bg/ already under a plain name
+// (its copy from an earlier choice, or the same bytes put there by hand): that one is used
+// rather than a copy more.
+bool plain_copy_there(const char *source, const char *bg_folder, char *stored, int size)
+{
+    struct stat st;
+    if (stat(source, &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    bool found = false;
+    scan_entries(bg_folder, [&](const FolderItem &item) {
+        char path[PATH_SIZE];
+        if (item.folder || item.size != (long long)st.st_size || !plain_name(item.name) ||
+            !join_path(path, sizeof path, bg_folder, item.name) || !same_file_content(source, path))
+            return true;
+        snprintf(stored, size, "%s", item.name);
+        found = true;
+        return false;
+    });
+    return found;
+}
+
 }   // namespace
 
 bool place_picture(const char *source, const char *name, const char *bg_folder, char *stored,
@@ -91,6 +113,8 @@ bool place_picture(const char *source, const char *name, const char *bg_folder, 
         make_plain(name, base, sizeof base);
     if (!make_folder(bg_folder))
         return false;
+    if (!plain_name(name) && plain_copy_there(source, bg_folder, stored, size))
+        return true;
     for (int k = 1; k <= MAX_NUMBERED; k++) {
         char cand[BG_NAME_SIZE], target[PATH_SIZE];
         candidate(base, k, cand, sizeof cand);
@@ -103,7 +127,7 @@ bool place_picture(const char *source, const char *name, const char *bg_folder, 
         }
         if (path_exists(target))
             continue;   // a different picture has this name: never replace it
-        if (!copy_file_into(source, bg_folder, cand)) {
+        if (!copy_file_into(source, bg_folder, cand, TABLE_PICTURE_MAX_BYTES)) {
             if (path_exists(target))
                 continue;   // somebody took the name meanwhile
             return false;
@@ -122,11 +146,21 @@ void apply_background()
     const int chosen = file_selected;
     file_list[chosen].selected = 0;
 
-    char source[PATH_SIZE], bg_folder[PATH_SIZE], stored[BG_NAME_SIZE];
+    char source[PATH_SIZE], bg_folder[PATH_SIZE], stored[BG_NAME_SIZE], placed[PATH_SIZE];
     if (!join_path(source, sizeof source, picture_dir, file_entry_name(chosen)) ||
-        !join_path(bg_folder, sizeof bg_folder, start_dir, "bg") ||
-        !place_picture(source, file_entry_name(chosen), bg_folder, stored, sizeof stored))
+        !join_path(bg_folder, sizeof bg_folder, start_dir, "bg"))
+        return;
+    // A picture the table could never show is refused before anything is copied; one it can
+    // is decoded here once, and the table is handed that decode rather than reading the copy.
+    BITMAP *pic = decode_table_picture(source);
+    if (!pic)
         return;   // the old picture stays, and so does its name
+    if (!place_picture(source, file_entry_name(chosen), bg_folder, stored, sizeof stored) ||
+        !join_path(placed, sizeof placed, bg_folder, stored)) {
+        destroy_bitmap(pic);
+        return;
+    }
+    keep_table_picture(placed, pic);
 
     set_config_string("tresselin", "bg", stored);
     const char *back = get_config_string("tresselin", "bg", "NONE");

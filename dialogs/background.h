@@ -15,7 +15,8 @@ void apply_background();
 // already holds that very picture under it or the name is free (the picture is copied then);
 // otherwise the first free "stem-2.jpg", "stem-3.jpg"... (or one that holds the same picture).
 // Names the table cannot load or config.txt cannot keep (too long, characters outside
-// printable ASCII, '#', spaces at the ends) are replaced by a plain one. False, with nothing
+// printable ASCII, '#', spaces at the ends) are replaced by a plain one, unless bg/ already
+// holds the same bytes under a plain name, which is then used. False, with nothing
 // written, when the picture cannot be copied.
 bool place_picture(const char *source, const char *name, const char *bg_folder, char *stored,
                    int size);

@@ -36,7 +36,7 @@ namespace {
 
 constexpr int NAME_SIZE = 256;        // a file name as the system allows it, and its terminator
 constexpr int UP_CWD_LIMIT = 250;     // the folder read back after Up or entering a folder
-constexpr long long PREVIEW_MAX_BYTES = 64LL * 1024 * 1024;   // bigger files get no preview
+constexpr long PREVIEW_MAX_BYTES = 64L * 1024 * 1024;   // bigger files get no preview
 
 struct Box {
     int x, y, w, h;
@@ -225,14 +225,10 @@ void show_preview(int e)
 {
     rectfill(dialog_image, PREVIEW_X, PREVIEW_Y, PREVIEW_X + PREVIEW_SIZE - 1,
              PREVIEW_Y + PREVIEW_SIZE - 1, col_face);
-    std::vector<char> bytes;
-    if (read_whole_file(file_entry_name(e), bytes, PREVIEW_MAX_BYTES) && !bytes.empty()) {
-        if (BITMAP *pic = load_sound_jpeg(reinterpret_cast<const unsigned char *>(bytes.data()),
-                                          static_cast<long>(bytes.size()))) {
-            blit(pic, dialog_image, 0, 0, PREVIEW_X, PREVIEW_Y, std::min(PREVIEW_SIZE, pic->w),
-                 std::min(PREVIEW_SIZE, pic->h));
-            destroy_bitmap(pic);
-        }
+    if (BITMAP *pic = load_jpeg_corner_file(file_entry_name(e), PREVIEW_MAX_BYTES, PREVIEW_SIZE,
+                                            PREVIEW_SIZE)) {
+        blit(pic, dialog_image, 0, 0, PREVIEW_X, PREVIEW_Y, pic->w, pic->h);
+        destroy_bitmap(pic);
     }
     show_from_image(PREVIEW_X, PREVIEW_Y, PREVIEW_SIZE, PREVIEW_SIZE);
 }

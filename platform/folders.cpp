@@ -2,6 +2,7 @@
 #include "platform/folders.h"
 
 #include "platform/dos_fs.h"
+#include "platform/regular_file.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -131,9 +132,9 @@ bool scan_entries(const char *folder, const std::function<bool(const FolderItem 
 bool read_whole_file(const char *path, std::vector<char> &out, long long max_bytes)
 {
     out.clear();
-    Fd in(open(path, O_RDONLY | O_CLOEXEC));
+    Fd in(open_regular(path));
     struct stat st;
-    if (in.get() < 0 || fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > max_bytes)
+    if (in.get() < 0 || fstat(in.get(), &st) != 0 || st.st_size > max_bytes)
         return false;
     out.resize((size_t)st.st_size);
     const ssize_t got = read_full(in.get(), out.data(), out.size());
@@ -167,7 +168,7 @@ bool same_file_content(const char *a, const char *b)
         return true;
     if (sa.st_size != sb.st_size)
         return false;
-    Fd fa(open(a, O_RDONLY | O_CLOEXEC)), fb(open(b, O_RDONLY | O_CLOEXEC));
+    Fd fa(open_regular(a)), fb(open_regular(b));
     if (fa.get() < 0 || fb.get() < 0)
         return false;
     std::vector<char> ba(COPY_BLOCK), bb(COPY_BLOCK);
@@ -183,7 +184,7 @@ bool same_file_content(const char *a, const char *b)
     }
 }
 
-bool copy_file_into(const char *from, const char *folder, const char *name)
+bool copy_file_into(const char *from, const char *folder, const char *name, long long max_bytes)
 {
     char final_path[PATH_SIZE], tmp[PATH_SIZE], tmp_name[PATH_SIZE];
     if (!join_path(final_path, sizeof final_path, folder, name))
@@ -195,14 +196,15 @@ bool copy_file_into(const char *from, const char *folder, const char *name)
     if (path_exists(final_path))
         return false;
 
-    Fd in(open(from, O_RDONLY | O_CLOEXEC));
+    Fd in(open_regular(from));
     struct stat st;
-    if (in.get() < 0 || fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (in.get() < 0 || fstat(in.get(), &st) != 0 || (max_bytes >= 0 && st.st_size > max_bytes))
         return false;
     Fd out(mkstemp(tmp));
     if (out.get() < 0)
         return false;
     bool ok = true;
+    long long copied = 0;
     std::vector<char> buf(COPY_BLOCK);
     for (;;) {
         const ssize_t r = read_some(in.get(), buf.data(), buf.size());
@@ -212,7 +214,9 @@ bool copy_file_into(const char *from, const char *folder, const char *name)
         }
         if (r == 0)
             break;
-        if (!write_all(out.get(), buf.data(), r)) {
+        copied += r;
+        // The file may have grown since it was looked at.
+        if ((max_bytes >= 0 && copied > max_bytes) || !write_all(out.get(), buf.data(), r)) {
             ok = false;
             break;
         }
@@ -224,4 +228,31 @@ bool copy_file_into(const char *from, const char *folder, const char *name)
         return true;
     unlink(tmp);
     return false;
+}
+
+bool work_copy_name(const char *name)
+{
+    // ".copy-" NAME "-" and the six characters mkstemp put in place of XXXXXX
+    const size_t n = strlen(name);
+    return strncmp(name, ".copy-", 6) == 0 && n >= 6 + 1 + 6 && name[n - 7] == '-';
+}
+
+int remove_work_copies(const char *folder)
+{
+    DIR *d = opendir(folder);
+    if (!d)
+        return 0;
+    int removed = 0;
+    const int dfd = dirfd(d);
+    while (const dirent *e = readdir(d)) {
+        struct stat st;
+        // A link or a folder by that name is nobody's work copy.
+        if (!work_copy_name(e->d_name) || fstatat(dfd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(st.st_mode))
+            continue;
+        if (unlinkat(dfd, e->d_name, 0) == 0)
+            removed++;
+    }
+    closedir(d);
+    return removed;
 }

@@ -35,6 +35,14 @@ bool make_folder(const char *path);
 // holding the same bytes; false when either cannot be read.
 bool same_file_content(const char *a, const char *b);
 // Copies the file at from into folder/name: the bytes go to a hidden temporary file in folder
-// first, which then takes its name in one step that never replaces an existing file. False,
-// with nothing left behind, when reading, writing or the naming fails or name is taken.
-bool copy_file_into(const char *from, const char *folder, const char *name);
+// (a work copy, ".copy-NAME-XXXXXX") first, which then takes its name in one step that never
+// replaces an existing file. False, with nothing left behind, when from is not a regular file
+// (it is never waited on), holds more than max_bytes (-1: no limit), or reading, writing or the
+// naming fails or name is taken.
+bool copy_file_into(const char *from, const char *folder, const char *name,
+                    long long max_bytes = -1);
+// True for the names copy_file_into gives its work copies.
+bool work_copy_name(const char *name);
+// Removes the work copies a copy killed half-way left in folder (regular files by those names
+// only); returns how many went.
+int remove_work_copies(const char *folder);

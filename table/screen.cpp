@@ -37,7 +37,6 @@ time_t system_now() { return time(nullptr); }
 constexpr int TITLE_BAR_ROWS = 27;
 constexpr int TIME_W = 55, TIME_H = 15;
 constexpr int TIP_W = 150, TIP_H = 18;
-constexpr long PICTURE_MAX_BYTES = 64L * 1024 * 1024;   // a bigger file is no table picture
 
 // While composing, back_buffer holds no pointer: step by step it is painted from nothing and
 // the pointer is drawn once at the end. The frame renderer's mode 0 would patch the old
@@ -66,6 +65,7 @@ struct PictureCache {
     BITMAP *pic = nullptr;
     char path[PATH_SIZE] = "";   // absolute path it came from
     int depth = 0;
+    int w = 0, h = 0;            // the table it was cut for
     FileStamp stamp = {0, 0};
 };
 PictureCache cache;
@@ -77,6 +77,28 @@ void forget_picture()
     cache = PictureCache();
 }
 
+bool kept_for(const char *path, const FileStamp &stamp)
+{
+    return cache.pic && cache.depth == get_color_depth() && cache.w == table_image->w &&
+           cache.h == table_image->h && strcmp(cache.path, path) == 0 && cache.stamp == stamp;
+}
+
+// Keeps pic as the picture of the file at path as stamped; false (pic untouched) when the
+// path does not fit.
+bool keep(const char *path, const FileStamp &stamp, BITMAP *pic)
+{
+    if (strlen(path) >= sizeof cache.path)
+        return false;
+    forget_picture();
+    cache.pic = pic;
+    snprintf(cache.path, sizeof cache.path, "%s", path);
+    cache.depth = get_color_depth();
+    cache.w = table_image->w;
+    cache.h = table_image->h;
+    cache.stamp = stamp;
+    return true;
+}
+
 // Loads the picture at path, or reuses the copy already decoded.
 BITMAP *picture_at(const char *path)
 {
@@ -85,21 +107,16 @@ BITMAP *picture_at(const char *path)
         forget_picture();
         return nullptr;
     }
-    if (cache.pic && cache.depth == get_color_depth() && strcmp(cache.path, path) == 0 &&
-        cache.stamp == stamp)
+    if (kept_for(path, stamp))
         return cache.pic;
     forget_picture();
-    BITMAP *pic = load_sound_jpeg_file(path, PICTURE_MAX_BYTES);
+    BITMAP *pic = decode_table_picture(path);
     if (!pic)
         return nullptr;
-    if (pic->w <= 0 || pic->h <= 0) {
+    if (!keep(path, stamp, pic)) {
         destroy_bitmap(pic);
         return nullptr;
     }
-    cache.pic = pic;
-    snprintf(cache.path, sizeof cache.path, "%s", path);
-    cache.depth = get_color_depth();
-    cache.stamp = stamp;
     return pic;
 }
 
@@ -239,6 +256,22 @@ bool mouse_on_clock(int W, int H)
 }   // namespace
 
 time_t (*clock_now)() = system_now;
+
+BITMAP *decode_table_picture(const char *path)
+{
+    // The table is tiled from its top-left corner: a picture at least as large as the table
+    // shows that much of itself and no more.
+    if (!table_image)
+        return nullptr;
+    return load_jpeg_corner_file(path, TABLE_PICTURE_MAX_BYTES, table_image->w, table_image->h);
+}
+
+void keep_table_picture(const char *path, BITMAP *pic)
+{
+    FileStamp stamp;
+    if (pic && (!table_image || !file_stamp(path, stamp) || !keep(path, stamp, pic)))
+        destroy_bitmap(pic);
+}
 
 void compose_screen(int mode)
 {

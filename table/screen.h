@@ -2,6 +2,8 @@
 #pragma once
 #include <ctime>
 
+struct BITMAP;
+
 extern int cascade_top;   // y of row 0 of the cascades: 160 with the bars on, 133 without
 extern int clock_hour, clock_minute;
 extern char clock_ampm[3];
@@ -17,3 +19,14 @@ constexpr const char *TITLE_TEXT = "Tresselin 0.62a 12th Mar 2005";
 // 0 also rebuilds the region table with the menu titles and the close box.
 void compose_screen(int mode);
 void update_clock();
+
+constexpr long TABLE_PICTURE_MAX_BYTES = 64L * 1024 * 1024;   // a bigger file is no table picture
+
+// The picture at path decoded as the table shows it, its top-left corner as large as the
+// table, or none when the table could never show it (not a JPEG it takes, a file larger than
+// it reads, not a regular file). The caller owns the bitmap.
+BITMAP *decode_table_picture(const char *path);
+// Hands the table a picture decode_table_picture made of the file now at path (a copy of the
+// same bytes will do), so that composing with that file does not decode it again. Takes
+// ownership of pic in every case.
+void keep_table_picture(const char *path, BITMAP *pic);

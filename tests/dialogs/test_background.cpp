@@ -4,11 +4,13 @@
 #include "browser_fixture.h"
 
 #include "game/board.h"
+#include "table/screen.h"
 #include "table/start.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <set>
+#include <sys/stat.h>
 
 using namespace bt;
 
@@ -233,6 +235,75 @@ TEST_F(ApplyBackground, CopyThatFailsChangesNothing)
     EXPECT_STREQ(get_config_string("tresselin", "bg", ""), "old.jpg");
     EXPECT_STREQ(bg, "old.jpg");
     EXPECT_TRUE(ui::same_screen(*before, *ui::clean_screen())) << "the old table stays";
+}
+
+// Pictures the table could never show are refused before anything is copied: bg/ and
+// config.txt stay as they were, and nothing is waited on.
+TEST_F(ApplyBackground, PictureTheTableCannotShowIsNotCopied)
+{
+    const std::string bgdir = std::string(start_dir) + "/bg";
+    fs::create_directory(bgdir);
+    touch(pics + "/words.jpg", "no JPEG at all, only words");
+    fs::copy_file(pics + "/teal.jpg", pics + "/big.jpg");
+    fs::resize_file(pics + "/big.jpg", (uintmax_t)TABLE_PICTURE_MAX_BYTES + 1);
+    fs::copy_file(pics + "/teal.jpg", pics + "/fifo.jpg");
+    fs::copy_file(pics + "/teal.jpg", pics + "/zero.jpg");
+    struct Case {
+        const char *name;
+        const char *why;
+    };
+    const Case cases[] = {
+        {"words.jpg", "not a JPEG"},
+        {"big.jpg", "larger than the table reads"},
+        {"fifo.jpg", "a FIFO put there after the browser listed the picture"},
+        {"zero.jpg", "a link to a device put there after the listing"},
+    };
+    const std::unique_ptr<Bitmap> before = ui::clean_screen();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        open_pictures(pics);
+        ASSERT_EQ(browser_open, 1);
+        if (strcmp(c.name, "fifo.jpg") == 0) {
+            fs::remove(pics + "/fifo.jpg");
+            ASSERT_EQ(mkfifo((pics + "/fifo.jpg").c_str(), 0644), 0);
+        } else if (strcmp(c.name, "zero.jpg") == 0) {
+            fs::remove(pics + "/zero.jpg");
+            fs::create_symlink("/dev/zero", pics + "/zero.jpg");
+        }
+        int e = -1;
+        for (int i = 0; i < file_count; i++)
+            if (strcmp(file_entry_name(i), c.name) == 0)
+                e = i;
+        ASSERT_GE(e, 0);
+        click_file_row(e);
+        click_button(SELECT_BACKGROUND_ID);
+        EXPECT_EQ(browser_open, 0);
+        EXPECT_TRUE(entries(bgdir).empty()) << "nothing copied, no work copy left";
+        EXPECT_STREQ(get_config_string("tresselin", "bg", ""), "old.jpg");
+        EXPECT_STREQ(bg, "old.jpg");
+        EXPECT_TRUE(ui::same_screen(*before, *ui::clean_screen())) << "the old table stays";
+    }
+}
+
+// A picture in bg/ whose name config.txt cannot keep gets one plain copy, found again after,
+// and none when the same bytes lie there under a plain name.
+TEST_F(ApplyBackground, OddNameInBgGetsOnePlainCopy)
+{
+    const std::string bgdir = std::string(start_dir) + "/bg";
+    fs::create_directory(bgdir);
+    fs::copy_file(pics + "/teal.jpg", bgdir + "/sun #1.jpg");
+    for (int round = 0; round < 2; round++) {
+        choose_and_apply(bgdir, "sun #1.jpg");
+        EXPECT_STREQ(bg, "sun__1.jpg") << round;
+        EXPECT_EQ(entries(bgdir), (std::set<std::string>{"sun #1.jpg", "sun__1.jpg"})) << round;
+        EXPECT_TRUE(near(pixel_rgb(back_buffer, TABLE_X, TABLE_Y), TEAL)) << round;
+    }
+    // The same bytes already under another plain name: that copy serves.
+    fs::remove(bgdir + "/sun__1.jpg");
+    fs::copy_file(pics + "/teal.jpg", bgdir + "/sun.jpg");
+    choose_and_apply(bgdir, "sun #1.jpg");
+    EXPECT_STREQ(bg, "sun.jpg");
+    EXPECT_EQ(entries(bgdir), (std::set<std::string>{"sun #1.jpg", "sun.jpg"}));
 }
 
 }   // namespace

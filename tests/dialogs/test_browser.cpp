@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <set>
 
 using namespace bt;
@@ -314,6 +315,36 @@ TEST_F(Browser, PicturesPreviewWithOneChoice)
     EXPECT_EQ(file_selected, -1) << "the choice is taken away";
     EXPECT_EQ(file_list[small].selected, 0);
     EXPECT_TRUE(near(pixel_rgb(dialog_image, PX + 10, PY + 10), {0, 255, 0})) << "preview stays";
+}
+
+// A large progressive photograph: the well holds exactly its top-left 124 x 124 as a full
+// decode by another program shows it (a level allowed for rounding).
+TEST_F(Browser, PreviewOfAProgressivePictureIsItsCornerAsAFullDecodeShowsIt)
+{
+    const std::string dir = folder();
+    make_jpeg(dir + "/photo.jpg", "900x700",
+              "gradient:'#c03020'-'#2040d0' -attenuate 0.7 +noise Uniform -interlace JPEG "
+              "-sampling-factor 2x2");
+    ASSERT_EQ(system(("convert '" + dir + "/photo.jpg' -crop 124x124+0+0 +repage -depth 8 rgb:'" +
+                      dir + "/corner.rgb'")
+                         .c_str()),
+              0);
+    std::ifstream in(dir + "/corner.rgb", std::ios::binary);
+    const std::string ref{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_EQ(ref.size(), 124u * 124 * 3);
+    open_pictures(dir);
+    const int photo = index_of_file("photo.jpg");
+    ASSERT_GE(photo, 0);
+    click_file_row(photo);
+    int off = 0;
+    for (int y = 0; y < 124; y++)
+        for (int x = 0; x < 124; x++) {
+            const Rgb c = pixel_rgb(dialog_image, PX + x, PY + y);
+            const unsigned char *r = (const unsigned char *)&ref[((size_t)y * 124 + x) * 3];
+            off += std::abs(c.r - r[0]) > 1 || std::abs(c.g - r[1]) > 1 || std::abs(c.b - r[2]) > 1;
+        }
+    EXPECT_EQ(off, 0) << "pixels of the well that differ from the reference";
+    EXPECT_TRUE(same_area(screen, WX + PX, WY + PY, dialog_image, PX, PY, 124, 124));
 }
 
 TEST_F(Browser, PicturesThatCannotBeDecodedLeaveThePreviewBlank)

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <sys/stat.h>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,60 @@ TEST_F(BrowserE2E, PictureFromAnotherFolderBecomesTheTable)
     ASSERT_EQ(run.wait_exit(20), 0);
     const std::string config = read_text(run.folder() + "/config.txt");
     EXPECT_NE(config.find("bg = glow.jpg"), std::string::npos) << config;
+}
+
+// A picture the browser listed turns into a FIFO before it is clicked: the click is answered
+// without a preview, and the game still answers Esc and Alt+X (an open() of the FIFO would
+// wait for a writer for ever).
+TEST_F(BrowserE2E, AFifoWhereAPictureWasIsRefusedAndTheGameGoesOn)
+{
+    GameRun run(shipped_config());
+    const std::string pics = run.folder() + "/pics";
+    fs::create_directory(pics);
+    ASSERT_EQ(system(("convert -size 64x64 xc:'rgb(210,90,30)' -quality 98 '" + pics + "/late.jpg'")
+                         .c_str()),
+              0);
+    ASSERT_TRUE(run.start()) << run.output();
+    run.move(ASIDE_X, ASIDE_Y);
+    run.key("F8");
+    ASSERT_TRUE(run.wait_shown([&] {
+        return run.at(WX, WY) == BLACK && run.at(WX + 315, WY + 400) == BLACK &&
+               run.at(WX + 440, WY + 400) == BLACK;
+    })) << "the browser's window with its preview frame";
+    int k = 0, pics_row = -1;
+    for (const auto &e : fs::directory_iterator(run.folder())) {
+        const std::string name = e.path().filename().string();
+        if (name[0] == '.' || !e.is_directory())
+            continue;
+        if (name == "pics")
+            pics_row = k;
+        k++;
+    }
+    ASSERT_GE(pics_row, 0);
+    run.click(FOLDER_ROW_X, row_mid(pics_row));
+    run.move(ASIDE_X, ASIDE_Y);
+    ASSERT_TRUE(run.wait_shown([&] { return run.at(WX + 11, row_mid(pics_row)) == TITLE; }));
+    run.click(FOLDER_ROW_X, row_mid(pics_row));
+    run.move(ASIDE_X, ASIDE_Y);
+    ASSERT_TRUE(run.wait_shown([&] {
+        return run.at(WX + 11, row_mid(pics_row)) == WHITE && run.at(WX + 305, row_mid(0)) == WHITE;
+    })) << "inside pics: late.jpg listed, not chosen";
+    const Rgb well = run.at(PREVIEW_X + 2, PREVIEW_Y + 2);
+
+    ASSERT_EQ(unlink((pics + "/late.jpg").c_str()), 0);
+    ASSERT_EQ(mkfifo((pics + "/late.jpg").c_str(), 0644), 0);
+    run.click(FILE_ROW_X, row_mid(0));
+    run.move(ASIDE_X, ASIDE_Y);
+    ASSERT_TRUE(run.wait_shown([&] {
+        return run.at(WX + 305, row_mid(0)) == TITLE && run.at(PREVIEW_X + 20, PREVIEW_Y + 20) == well &&
+               run.at(PREVIEW_X + 100, PREVIEW_Y + 100) == well;
+    })) << "chosen, with an empty preview well";
+
+    run.key("Escape");
+    ASSERT_TRUE(run.wait_shown([&] { return run.at(WX + 315, WY + 400) != BLACK; }))
+        << "Esc closed the browser";
+    run.alt_x();
+    EXPECT_EQ(run.wait_exit(20), 0) << "Alt+X ended the game";
 }
 
 }   // namespace

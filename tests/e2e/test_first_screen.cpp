@@ -5,9 +5,10 @@
 
 #include <allegro.h>
 #include <cstdlib>
-#include <jpgalleg.h>
+#include <cstdio>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -32,21 +33,33 @@ Rgb on_8bit_screen(int r, int g, int b)
     return {c.r * 255 / 63, c.g * 255 / 63, c.b * 255 / 63};
 }
 
-// The table picture as the game tiles it, read in this process with the same decoder.
+// The table picture as the game tiles it, decoded whole by another program (ImageMagick).
 class Picture {
 public:
     explicit Picture(const char *name)
     {
-        headless_library();
-        set_color_depth(32);
-        jpgalleg_init();
-        pic_.b = load_jpg((std::string(GAME_DIR "/bg/") + name).c_str(), nullptr);
+        const std::string path = std::string(GAME_DIR "/bg/") + name;
+        const std::string size_cmd = "identify -format '%w %h' '" + path + "'";
+        if (FILE *p = popen(size_cmd.c_str(), "r")) {
+            if (fscanf(p, "%d %d", &w_, &h_) != 2)
+                w_ = h_ = 0;
+            pclose(p);
+        }
+        const std::string pixels_cmd = "convert '" + path + "' -depth 8 rgb:-";
+        if (w_ > 0 && h_ > 0) {
+            if (FILE *p = popen(pixels_cmd.c_str(), "r")) {
+                rgb_.resize((size_t)w_ * h_ * 3);
+                if (fread(rgb_.data(), 1, rgb_.size(), p) != rgb_.size())
+                    rgb_.clear();
+                pclose(p);
+            }
+        }
     }
-    bool ok() const { return pic_.b != nullptr; }
+    bool ok() const { return !rgb_.empty(); }
     Rgb at(int x, int y) const
     {
-        const int c = getpixel(pic_, x % pic_.b->w, y % pic_.b->h);
-        return {getr32(c), getg32(c), getb32(c)};
+        const unsigned char *c = &rgb_[((size_t)(y % h_) * w_ + x % w_) * 3];
+        return {c[0], c[1], c[2]};
     }
     // A cell pixel: the picture lightened or darkened by a.
     Rgb adjusted(int x, int y, int a) const
@@ -58,7 +71,8 @@ public:
     }
 
 private:
-    Bitmap pic_{nullptr};
+    int w_ = 0, h_ = 0;
+    std::vector<unsigned char> rgb_;
 };
 
 std::string value_of(const std::string &config, const std::string &key)

@@ -156,21 +156,55 @@ TEST_F(Folders, CopyNeverReplacesAndLeavesNothingWhenItFails)
     fs::create_directory(at("bg"));
     write_file(at("bg/taken.jpg"), "old picture");
     fs::create_symlink("/nonexistent/shipped.jpg", at("bg/dangling.jpg"));
+    ASSERT_EQ(mkfifo(at("fifo.jpg").c_str(), 0644), 0);
+    fs::create_symlink("/dev/zero", at("zero.jpg"));
     struct Case {
         const char *from, *name;
+        long long max_bytes;
         const char *why;
     };
     const Case cases[] = {
-        {"src.jpg", "taken.jpg", "a different picture has the name"},
-        {"src.jpg", "dangling.jpg", "even a broken link keeps its name"},
-        {"missing.jpg", "new.jpg", "nothing to read"},
-        {"bg", "folder.jpg", "a folder is no picture"},
+        {"src.jpg", "taken.jpg", -1, "a different picture has the name"},
+        {"src.jpg", "dangling.jpg", -1, "even a broken link keeps its name"},
+        {"missing.jpg", "new.jpg", -1, "nothing to read"},
+        {"bg", "folder.jpg", -1, "a folder is no picture"},
+        {"fifo.jpg", "fifo.jpg", -1, "a FIFO is refused, not waited on"},
+        {"zero.jpg", "zero.jpg", -1, "a device through a link is refused, not read for ever"},
+        {"src.jpg", "big.jpg", 10, "one byte more than allowed"},
     };
     for (const Case &c : cases)
-        EXPECT_FALSE(copy_file_into(at(c.from).c_str(), at("bg").c_str(), c.name)) << c.why;
+        EXPECT_FALSE(copy_file_into(at(c.from).c_str(), at("bg").c_str(), c.name, c.max_bytes))
+            << c.why;
     EXPECT_EQ(read_file(at("bg/taken.jpg")), "old picture");
     expect_only(at("bg"), {"taken.jpg", "dangling.jpg"});
     EXPECT_FALSE(copy_file_into(at("src.jpg").c_str(), at("no-such-folder").c_str(), "x.jpg"));
+}
+
+TEST_F(Folders, CopyAtItsLimitIsWhole)
+{
+    write_file(at("src.jpg"), "new picture");   // 11 bytes
+    fs::create_directory(at("bg"));
+    ASSERT_TRUE(copy_file_into(at("src.jpg").c_str(), at("bg").c_str(), "copy.jpg", 11));
+    EXPECT_EQ(read_file(at("bg/copy.jpg")), "new picture");
+}
+
+// A copy killed half-way leaves its work copy; the next start removes it and nothing else.
+TEST_F(Folders, LeftoverWorkCopiesAreRemoved)
+{
+    fs::create_directory(at("bg"));
+    write_file(at("bg/.copy-sun.jpg-a1B2c3"), std::string(1000, 'x'));
+    write_file(at("bg/.copy-with-dash.jpg-Zz9Yy8"), "half");
+    write_file(at("bg/sun.jpg"), "a picture");
+    write_file(at("bg/.copy-notes"), "not a work copy: no six-character tail");
+    write_file(at("bg/.hidden.jpg"), "somebody's own hidden file");
+    fs::create_directory(at("bg/.copy-folder-abcdef"));
+    write_file(at("outside"), "kept");
+    fs::create_symlink(at("outside"), at("bg/.copy-link.jpg-abcdef"));
+    EXPECT_EQ(remove_work_copies(at("bg").c_str()), 2);
+    expect_only(at("bg"), {"sun.jpg", ".copy-notes", ".hidden.jpg", ".copy-folder-abcdef",
+                           ".copy-link.jpg-abcdef"});
+    EXPECT_EQ(read_file(at("outside")), "kept");
+    EXPECT_EQ(remove_work_copies(at("no-such-folder").c_str()), 0);
 }
 
 TEST_F(Folders, WholeFileReadsHaveALimit)

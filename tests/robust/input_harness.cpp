@@ -286,8 +286,8 @@ bool run_jpeg_input(const uint8_t *data, size_t size)
         return false;
     clear_to_color(well, makecol(202, 202, 202));
     if (size > 0 && size < (size_t)INT_MAX) {
-        if (BITMAP *pic = load_sound_jpeg(data, (long)size)) {
-            blit(pic, well, 0, 0, 0, 0, std::min(124, pic->w), std::min(124, pic->h));
+        if (BITMAP *pic = load_jpeg_corner(data, (long)size, 124, 124)) {
+            blit(pic, well, 0, 0, 0, 0, pic->w, pic->h);
             destroy_bitmap(pic);
         }
     }

@@ -8,7 +8,7 @@
 #             fifo.mp3 (a FIFO), zero.mp3 and urandom.mp3 (links to /dev/zero and /dev/urandom)
 #   jpeg      small.jpg (64 x 48), empty.jpg, cut.jpg (half of small.jpg), png_named.jpg (a PNG),
 #             huge.jpg (10,000 x 10,000), claims_huge.jpg (a 16 x 16 picture whose header says
-#             10,000 x 10,000)
+#             10,000 x 10,000), progressive_huge.jpg (6,000 x 6,000, progressive)
 #   playlist  seed files for the playlist fuzzer: a 2-byte media_n, then 316-byte records
 set -eu
 kind=$1
@@ -52,6 +52,8 @@ jpeg)
     head -c $((size / 2)) small.jpg >cut.jpg
     convert -size 64x48 xc:'#00ff00' png:png_named.jpg
     [ -s huge.jpg ] || convert -size 10000x10000 xc:'#3050a0' -quality 30 huge.jpg
+    [ -s progressive_huge.jpg ] ||
+        convert -size 6000x6000 xc:'#a05030' -quality 30 -interlace JPEG progressive_huge.jpg
     # The start-of-frame header of a 16 x 16 picture rewritten to say 10,000 x 10,000 (0x2710).
     convert -size 16x16 xc:'#0000ff' -quality 90 tiny.jpg
     LC_ALL=C od -An -tx1 -v tiny.jpg | tr -s ' \n' '  ' >tiny.hex

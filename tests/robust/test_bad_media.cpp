@@ -353,29 +353,73 @@ TEST_F(BadInputPlayer, SongsOfTwoGigabytesAndMore)
 
 class BadInputBrowser : public Browser {};
 
+// What a row's file is made of: a copy of one of the made pictures, or something put in its
+// place after the browser listed it (the browser lists regular files only).
+enum class Made { COPY, FIFO, LINK_ZERO, LINK_URANDOM, OVERSIZED };
+
+void put_picture(const std::string &jpeg, const char *file, Made made, const std::string &at)
+{
+    std::error_code ec;
+    fs::remove(at, ec);
+    switch (made) {
+    case Made::COPY:
+        fs::copy_file(jpeg + "/" + file, at);
+        break;
+    case Made::FIFO:
+        ASSERT_EQ(mkfifo(at.c_str(), 0644), 0);
+        break;
+    case Made::LINK_ZERO:
+        fs::create_symlink("/dev/zero", at);
+        break;
+    case Made::LINK_URANDOM:
+        fs::create_symlink("/dev/urandom", at);
+        break;
+    case Made::OVERSIZED:
+        // A sound picture with a hole after it, one byte more than the table reads.
+        fs::copy_file(jpeg + "/small.jpg", at);
+        fs::resize_file(at, (uintmax_t)TABLE_PICTURE_MAX_BYTES + 1);
+        break;
+    }
+}
+
 TEST_F(BadInputBrowser, Pictures)
 {
     const std::string jpeg = inputs("jpeg");
     ASSERT_TRUE(fs::exists(jpeg + "/huge.jpg")) << "make_inputs.sh jpeg failed (ImageMagick)";
     struct Row {
         const char *file;
+        Made made;
         bool shows;       // the preview and the table show the picture
         Rgb colour;       // its colour when it shows
     };
     const Row rows[] = {
-        {"small.jpg", true, {255, 0, 0}},     {"empty.jpg", false, {}},
-        {"cut.jpg", false, {}},               {"png_named.jpg", false, {}},
-        {"claims_huge.jpg", false, {}},       {"huge.jpg", true, {48, 80, 160}},
+        {"small.jpg", Made::COPY, true, {255, 0, 0}},
+        {"empty.jpg", Made::COPY, false, {}},
+        {"cut.jpg", Made::COPY, false, {}},
+        {"png_named.jpg", Made::COPY, false, {}},
+        {"claims_huge.jpg", Made::COPY, false, {}},
+        {"huge.jpg", Made::COPY, true, {48, 80, 160}},
+        {"progressive_huge.jpg", Made::COPY, true, {160, 80, 48}},
+        {"fifo.jpg", Made::FIFO, false, {}},
+        {"zero.jpg", Made::LINK_ZERO, false, {}},
+        {"urandom.jpg", Made::LINK_URANDOM, false, {}},
+        {"oversized.jpg", Made::OVERSIZED, false, {}},
     };
     const std::string dir = folder("pictures");
+    // A FIFO or a device is not listed: a picture stands in its place until the browser is open.
     for (const Row &r : rows)
-        fs::copy_file(jpeg + "/" + r.file, dir + "/" + r.file);
+        put_picture(jpeg, r.made == Made::COPY ? r.file : "small.jpg",
+                    r.made == Made::OVERSIZED ? Made::OVERSIZED : Made::COPY, dir + "/" + r.file);
     fs::create_directories(std::string(start_dir) + "/bg");
     auto near = [](const Rgb &a, const Rgb &b) {
         return std::abs(a.r - b.r) <= 12 && std::abs(a.g - b.g) <= 12 && std::abs(a.b - b.b) <= 12;
     };
     open_pictures(dir);
     ASSERT_EQ(browser_open, 1);
+    // Listed as pictures; what is clicked below is no longer one.
+    for (const Row &r : rows)
+        if (r.made != Made::COPY && r.made != Made::OVERSIZED)
+            put_picture(jpeg, r.file, r.made, dir + "/" + r.file);
     constexpr int PX = 316, PY = 362;   // the preview well, window coordinates
     for (const Row &r : rows) {
         SCOPED_TRACE(r.file);
@@ -401,8 +445,7 @@ TEST_F(BadInputBrowser, Pictures)
     // The same files as the table's picture: shown tiled, or the felt.
     for (const Row &r : rows) {
         SCOPED_TRACE(std::string("table: ") + r.file);
-        fs::copy_file(jpeg + "/" + r.file, std::string(start_dir) + "/bg/" + r.file,
-                      fs::copy_options::overwrite_existing);
+        put_picture(jpeg, r.file, r.made, std::string(start_dir) + "/bg/" + r.file);
         background = 1;
         snprintf(bg, sizeof bg, "%s", r.file);
         compose_screen(0);

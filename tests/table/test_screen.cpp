@@ -383,6 +383,32 @@ TEST_F(BackgroundPicture, AGreyPictureShowsItsGreys)
     }
 }
 
+// A progressive picture larger than the table: the table holds exactly its top-left 800 x 600
+// as a full decode by another program shows it (a level allowed for rounding).
+TEST_F(BackgroundPicture, ALargeProgressivePictureShowsItsCornerAsAFullDecodeDoes)
+{
+    ASSERT_EQ(system("convert -size 1000x700 gradient:'#c03020'-'#2040d0' -attenuate 0.7 "
+                     "+noise Uniform -interlace JPEG -sampling-factor 2x2 -quality 85 bg/photo.jpg "
+                     "&& convert bg/photo.jpg -crop 800x600+0+0 +repage -depth 8 rgb:corner.rgb"),
+              0);
+    FILE *f = fopen("corner.rgb", "rb");
+    ASSERT_NE(f, nullptr);
+    std::string ref(800 * 600 * 3, '\0');
+    const size_t got = fread(&ref[0], 1, ref.size(), f);
+    fclose(f);
+    ASSERT_EQ(got, ref.size());
+    snprintf(bg, sizeof bg, "photo.jpg");
+    compose_screen(0);
+    int off = 0;
+    for (int y = 0; y < 600; y++)
+        for (int x = 0; x < 800; x++) {
+            const Rgb c = pixel_rgb(table_image, x, y);
+            const unsigned char *r = (const unsigned char *)&ref[((size_t)y * 800 + x) * 3];
+            off += abs(c.r - r[0]) > 1 || abs(c.g - r[1]) > 1 || abs(c.b - r[2]) > 1;
+        }
+    EXPECT_EQ(off, 0) << "pixels of the table that differ from the reference";
+}
+
 TEST_F(BackgroundPicture, MissingOrUnreadableGivesFelt)
 {
     FILE *f = fopen("bg/broken.jpg", "wb");
