@@ -375,6 +375,27 @@ TEST_F(RemoteTest, BusTrafficWakesTheLoopsSleep)
     sd_bus_slot_unref(slot);
 }
 
+TEST_F(RemoteTest, ABusThatGoesAwayIsLeftWithOneLineAndNoBusyLoop)
+{
+    remote_serve();
+    kill(daemon_pid, SIGTERM);
+    daemon_pid = -1;
+    testing::internal::CaptureStdout();
+    // A hung-up descriptor would end every sleep at once: the connection must be dropped.
+    bool gone = false;
+    for (int i = 0; i < 500 && !gone; i++) {
+        pass(rest_x, rest_y);
+        gone = session_bus() == nullptr;
+        if (!gone)
+            real_wait_source().block(10);
+    }
+    const std::string said = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(gone);
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_EQ(session_bus_fd(), -1);
+    EXPECT_FALSE(real_wait_source().block(20)) << "the sleep lasts again";
+}
+
 }   // namespace
 
 TEST(RemoteWithoutBus, TheGameGoesOnWithOneLine)
