@@ -228,7 +228,7 @@ int get_can_pause(sd_bus *, const char *, const char *, const char *, sd_bus_mes
 
 constexpr uint64_t CONSTANT = SD_BUS_VTABLE_PROPERTY_CONST;
 constexpr uint64_t TOLD = SD_BUS_VTABLE_PROPERTY_EMITS_CHANGE;   // remote_serve sends changes
-constexpr uint64_t ASKED = SD_BUS_VTABLE_PROPERTY_EMITS_INVALIDATION;   // Position: read it
+constexpr uint64_t ASKED = 0;   // never announced (Position moves all the time): read it
 
 // name, signature, getter, flags
 const sd_bus_vtable root_table[] = {
