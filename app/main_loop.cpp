@@ -95,6 +95,8 @@ bool main_loop_pass()
     if (quit_requested == 1)
         return false;   // a quitting pass opens nothing, hovers nothing, reads no key
 
+    remote_serve();   // the desktop's media keys: before the requests, as Raise raises one
+
     // Modal activities that handlers asked for, in the same pass.
     if (dialog_pending == 1)
         run_dialog_requests();

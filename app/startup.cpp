@@ -92,9 +92,11 @@ int run_program()
     draw_cells();
     cut_all_card_corners();
     count_unfinished_game();
+    remote_start();   // the desktop's media keys, once SONGBAY is known to be offered
 
     run_main_loop();
 
+    remote_stop();
     reset_player_state();   // the song's audio stream goes before the sound system
     player_release_window();
     unload_resources();

@@ -227,3 +227,25 @@ void player_songs_arrived()
     if (player_state.playing)
         feed_music(true);
 }
+
+void player_play_song(int i)
+{
+    PlayerState &p = player_state;
+    if (i < 0 || i >= p.count)
+        return;
+    if (!p.playing && !p.need_new_song) {
+        // Paused: play would resume the paused song, so it is given up first.
+        song_close(p.song);
+        p.song = nullptr;
+        p.need_new_song = true;
+        const int old = p.current;
+        p.current = -1;
+        if (old >= 0 && old < p.count)
+            player_paint_row(old, row_style(old));
+    }
+    const int old_selected = p.selected;
+    p.selected = i;
+    if (old_selected >= 0 && old_selected != i && old_selected < p.count)
+        player_paint_row(old_selected, row_style(old_selected));
+    player_play();   // playing or stopped, play now loads the picked song
+}

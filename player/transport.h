@@ -11,6 +11,9 @@
 // started: the picked song, or else the first, starts from its beginning. A song that cannot
 // be opened any more is skipped; after a whole round in which none could, the player stops.
 void player_play();
+// Song i of the list starts from its beginning, whatever plays, pauses or stopped before: the
+// desktop's next and previous keys. Nothing happens for an index outside the list.
+void player_play_song(int i);
 // Playing only: the song stays loaded where it is and feeding stops until play.
 void player_pause();
 // Playing only (a paused song is not stopped): the song is given up and the next play starts

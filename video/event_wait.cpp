@@ -1,6 +1,7 @@
 // video/event_wait.cpp -- see the header.
 #include "video/event_wait.h"
 
+#include "platform/session_bus.h"
 #include "video/bg_manager.h"
 #include "video/input.h"
 #include "video/quiet_timer.h"
@@ -50,15 +51,28 @@ bool real_block(long long timeout_ms)
 {
     if (!quiet_bg_manager_running() && (timeout_ms < 0 || timeout_ms > FALLBACK_LONGEST_SLEEP_MS))
         timeout_ms = FALLBACK_LONGEST_SLEEP_MS;
+    // The session bus shares the sleep: a call from the desktop wakes the loop like input, and
+    // with no traffic it costs no wake-up at all.
+    const long long bus_ms = session_bus_timeout_ms();
+    if (bus_ms >= 0 && (timeout_ms < 0 || bus_ms < timeout_ms))
+        timeout_ms = bus_ms;
     const int t = timeout_ms < 0         ? -1
                   : timeout_ms > 3600000 ? 3600000
                                          : static_cast<int>(timeout_ms);
-    pollfd fd = {loop_wake_fd, POLLIN, 0};
-    const int ready = poll(&fd, loop_wake_fd >= 0 ? 1 : 0, t);
+    pollfd fds[2];
+    nfds_t n_fds = 0;
+    if (loop_wake_fd >= 0)
+        fds[n_fds++] = {loop_wake_fd, POLLIN, 0};
+    const int bus_fd = session_bus_fd();
+    if (bus_fd >= 0)
+        fds[n_fds++] = {bus_fd, session_bus_events(), 0};
+    const int ready = poll(fds, n_fds, t);
     if (ready <= 0)
         return false;
-    uint64_t n;
-    while (read(loop_wake_fd, &n, sizeof n) > 0) {
+    if (loop_wake_fd >= 0 && (fds[0].revents & POLLIN)) {
+        uint64_t n;
+        while (read(loop_wake_fd, &n, sizeof n) > 0) {
+        }
     }
     return true;
 }

@@ -35,7 +35,8 @@ void wake_main_loop();
 
 // Sleeps until input or until ms_from_now have passed; 0 returns at once, WAIT_NO_DEADLINE
 // waits for input only. First the background beat follows the music (on while music_service
-// is set) and the timer thread checks its queue. Returns true when input ended the wait.
+// is set) and the timer thread checks its queue. Traffic on the session bus
+// (platform/session_bus.h) ends the wait as input does. Returns true when either ended it.
 bool wait_for_work(long long ms_from_now);
 // Milliseconds from wall_ms until the wall clock next reaches a multiple of period_ms (the
 // next minute, the next second), never 0: a deadline that is due now is one period away.

@@ -92,7 +92,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The Depends line comes from the libraries the program really links (dpkg-shlibdeps):
-# liballegro4.4 (which also carries the ALSA sound module), libjpgalleg4.4, libmpg123-0.
+# liballegro4.4 (which also carries the ALSA sound module), libjpgalleg4.4, libmpg123-0,
+# libsystemd0 (sd-bus, for the media keys).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 include(CPack)
 

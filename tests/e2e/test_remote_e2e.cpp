@@ -1,0 +1,268 @@
+// The desktop's media keys and sound menu, played by dbus-send: the game runs under
+// dbus-run-session with its sound going into a file through ALSA, and calls on the session
+// bus open SONGBAY, start, skip and pause the music; the properties name the song of the
+// playlist and its length; while nothing happens the game's loop stays asleep. Without a
+// session bus the game starts as before and says so in one line.
+#include "support/e2e.h"
+
+#include <algorithm>
+#include <allegro.h>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <tuple>
+
+namespace {
+
+constexpr int X0 = 200, Y0 = 50;   // the player window on 800 x 600
+constexpr int ASIDE_X = 60, ASIDE_Y = 560;
+constexpr int RATE = 44100;
+constexpr int WINDOW = RATE / 20;   // 50 ms
+// Long enough that the file sink, faster than real time, cannot finish them during the test.
+constexpr int FIRST_SECS = 30, SECOND_SECS = 60;
+constexpr double FIRST_HZ = 440, SECOND_HZ = 880;
+
+class RemoteE2E : public E2eTest {};
+
+// Windows of 50 ms of the capture's left channel whose tone is near hz.
+int windows_of(const std::string &raw_path, double hz, size_t from_window = 0)
+{
+    const std::string raw = read_text(raw_path);
+    const size_t frames = raw.size() / 4;
+    int found = 0;
+    for (size_t w = from_window; (w + 1) * WINDOW <= frames; w++) {
+        double energy = 0;
+        int crossings = 0, prev = 0;
+        for (int i = 0; i < WINDOW; i++) {
+            const size_t at = (w * WINDOW + i) * 4;
+            const int v = (static_cast<unsigned char>(raw[at]) |
+                           static_cast<unsigned char>(raw[at + 1]) << 8) -
+                          32768;
+            energy += static_cast<double>(v) * v;
+            if (i > 0 && (prev < 0) != (v < 0))
+                crossings++;
+            prev = v;
+        }
+        if (energy / WINDOW >= 300.0 * 300.0 && std::abs(crossings * 10.0 - hz) < hz / 15)
+            found++;
+    }
+    return found;
+}
+
+size_t windows_in(const std::string &raw_path) { return read_text(raw_path).size() / 4 / WINDOW; }
+
+// One playlist.als record: path, name, size, minutes, seconds, mark (integers little-endian).
+std::string record(const std::string &path, const char *name, long size, int secs)
+{
+    std::string r(316, '\0');
+    memcpy(&r[0], path.c_str(), std::min<size_t>(path.size(), 255));
+    memcpy(&r[256], name, std::min<size_t>(strlen(name), 43));
+    const int32_t ints[4] = {static_cast<int32_t>(size), secs / 60, secs % 60, 0};
+    memcpy(&r[300], ints, sizeof ints);
+    return r;
+}
+
+// dbus-send on the game's private bus; its printed reply.
+struct Bus {
+    std::string address;
+    std::string send(const std::string &what) const
+    {
+        return run_capture("DBUS_SESSION_BUS_ADDRESS='" + address +
+                           "' dbus-send --session --print-reply --reply-timeout=10000 "
+                           "--dest=org.mpris.MediaPlayer2.tresselin /org/mpris/MediaPlayer2 " +
+                           what + " 2>&1");
+    }
+    std::string call(const char *method) const
+    {
+        return send(std::string("org.mpris.MediaPlayer2.Player.") + method);
+    }
+    std::string get(const char *property) const
+    {
+        return send(std::string("org.freedesktop.DBus.Properties.Get "
+                                "string:org.mpris.MediaPlayer2.Player string:") +
+                    property);
+    }
+};
+
+// In dbus-send's printout of Metadata: the value printed after key, e.g. `string "a.mp3"` for
+// "xesam:title" gives a.mp3, `int64 30000000` for "mpris:length" gives 30000000.
+std::string value_of(const std::string &printed, const char *key)
+{
+    const size_t k = printed.find(std::string("\"") + key + "\"");
+    if (k == std::string::npos)
+        return "";
+    const size_t v = printed.find("variant", k);
+    const size_t end = printed.find('\n', v);
+    if (v == std::string::npos)
+        return "";
+    std::string line = printed.substr(v, end - v);
+    const size_t q = line.find('"');
+    if (q != std::string::npos)
+        return line.substr(q + 1, line.rfind('"') - q - 1);
+    return line.substr(line.find_last_of(' ') + 1);
+}
+
+bool shows_play_button(const GameRun &run, DATAFILE *skin)
+{
+    BITMAP *bmp = static_cast<BITMAP *>(skin[0].dat);
+    for (int py = 0; py < 23; py++)
+        for (int px = 0; px < 25; px++) {
+            const int c = getpixel(bmp, 60 + px, 503 + py);
+            if (run.at(X0 + 80 + px, Y0 + 143 + py) != Rgb{getr32(c), getg32(c), getb32(c)})
+                return false;
+        }
+    return true;
+}
+
+// Voluntary context switches of the game's main thread so far: each is one sleep ended.
+long wakeups(int pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+            return atol(line.c_str() + 24);
+    return -1;
+}
+
+}   // namespace
+
+TEST_F(RemoteE2E, MediaKeysPlaySkipAndPauseAndTheSongIsNamed)
+{
+    if (run_cmd("command -v dbus-run-session >/dev/null && command -v dbus-send >/dev/null") != 0)
+        GTEST_SKIP() << "dbus-run-session and dbus-send (packages dbus-daemon, dbus-bin) needed";
+    GameRun run(nullptr);
+    const std::string dir = run.folder();
+    const std::string capture = dir + "/capture.raw";
+    std::string list;
+    for (const auto &[name, hz, secs] :
+         {std::tuple<const char *, double, int>{"a.mp3", FIRST_HZ, FIRST_SECS},
+          {"b.mp3", SECOND_HZ, SECOND_SECS}}) {
+        char cmd[512];
+        snprintf(cmd, sizeof cmd,
+                 "cd '%s' && sox -q -R -n -r 44100 -c 2 -b 16 t.wav synth %d sine %g vol 0.5 && "
+                 "lame --quiet -b 128 t.wav %s && rm t.wav",
+                 dir.c_str(), secs, hz, name);
+        ASSERT_EQ(run_cmd(cmd), 0) << "sox and lame make the songs";
+        const std::string path = dir + "/" + name;
+        list += record(path, name, static_cast<long>(read_text(path).size()), secs);
+    }
+    std::ofstream(dir + "/mplayer/playlist.als", std::ios::binary) << list;
+    std::ofstream(dir + "/config.txt")
+        << shipped_config() << "\n[player]\nmedia_n = 2\n"
+        << "\n[sound]\ndigi_card = ALSA\nalsa_device = file:'" << capture
+        << "',raw\nsound_freq = 44100\nsound_bits = 16\nsound_stereo = 1\n";
+    // The game under its own session bus; the bus's address and the game's pid are left in
+    // the start folder for the test's dbus-send and for counting its wake-ups.
+    std::ofstream(dir + "/under_bus.sh")
+        << "#!/bin/sh\nexec dbus-run-session -- sh -c 'echo \"$DBUS_SESSION_BUS_ADDRESS\" > "
+           "bus.txt; echo $$ > game.pid; exec \"$0\"' "
+        << GAME_DIR "/tresselin\n";
+    ASSERT_EQ(run_cmd("chmod +x '" + dir + "/under_bus.sh'"), 0);
+    run.use_executable(dir + "/under_bus.sh");
+
+    headless_library();
+    set_color_depth(32);
+    set_color_conversion(COLORCONV_NONE);
+    const std::unique_ptr<DATAFILE, void (*)(DATAFILE *)> skin_file(
+        load_datafile(GAME_DIR "/mplayer/mpdata.dat"), unload_datafile);
+    ASSERT_NE(skin_file, nullptr);
+
+    ASSERT_TRUE(run.start()) << run.output();
+    Bus bus;
+    ASSERT_TRUE(wait_until([&] {
+        bus.address = read_text(dir + "/bus.txt");
+        return !bus.address.empty() && bus.address.back() == '\n';
+    }));
+    bus.address.pop_back();
+    EXPECT_EQ(run.output().find("session bus"), std::string::npos) << run.output();
+    run.move(ASIDE_X, ASIDE_Y);
+
+    // Raise opens SONGBAY as F9 does; the playlist is read on its first opening.
+    EXPECT_NE(bus.get("CanPlay").find("boolean false"), std::string::npos) << "nothing read yet";
+    bus.send("org.mpris.MediaPlayer2.Raise");
+    ASSERT_TRUE(wait_until([&] { return run.shoot() && shows_play_button(run, skin_file.get()); }))
+        << "Raise opens the window";
+    EXPECT_NE(bus.get("CanPlay").find("boolean true"), std::string::npos);
+
+    // Play-pause starts the first song of the list.
+    bus.call("PlayPause");
+    ASSERT_TRUE(wait_until([&] { return windows_of(capture, FIRST_HZ) >= 20; }, 30000))
+        << "a second of the first song is heard";
+    EXPECT_NE(bus.get("PlaybackStatus").find("\"Playing\""), std::string::npos);
+    std::string md = bus.get("Metadata");
+    EXPECT_EQ(value_of(md, "xesam:title"), "a.mp3") << md;
+    EXPECT_EQ(value_of(md, "mpris:length"), std::to_string(FIRST_SECS * 1000000LL)) << md;
+    EXPECT_EQ(value_of(md, "mpris:trackid"), "/org/tresselin/Tresselin/Track/0") << md;
+
+    // Next: the second song.
+    const size_t before_next = windows_in(capture);
+    bus.call("Next");
+    ASSERT_TRUE(wait_until([&] { return windows_of(capture, SECOND_HZ, before_next) >= 20; },
+                           30000))
+        << "the second song follows Next";
+    md = bus.get("Metadata");
+    EXPECT_EQ(value_of(md, "xesam:title"), "b.mp3") << md;
+    EXPECT_EQ(value_of(md, "mpris:length"), std::to_string(SECOND_SECS * 1000000LL)) << md;
+
+    // Play-pause again: silence, the driver stops handing sound to the device.
+    bus.call("PlayPause");
+    long long size = -1;
+    ASSERT_TRUE(wait_until(
+        [&] {
+            const long long now = static_cast<long long>(read_text(capture).size());
+            const bool still = now == size;
+            size = now;
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            return still;
+        },
+        10000))
+        << "pausing silences the music";
+    EXPECT_NE(bus.get("PlaybackStatus").find("\"Paused\""), std::string::npos);
+
+    // Paused and untouched, with the bus connected, the loop sleeps: over two seconds at most
+    // a wake-up or two (a clock minute may turn).
+    const int pid = atoi(read_text(dir + "/game.pid").c_str());
+    ASSERT_GT(pid, 0);
+    const long before = wakeups(pid);
+    run.pause(2000);   // a deliberate idle time
+    const long after = wakeups(pid);
+    ASSERT_GE(before, 0);
+    EXPECT_LE(after - before, 3) << "the main thread woke " << after - before << " times";
+
+    run.alt_x();
+    EXPECT_EQ(run.wait_exit(20), 0) << run.output();
+}
+
+TEST_F(RemoteE2E, WithoutASessionBusTheGameStartsAndSaysOneLine)
+{
+    GameRun run(nullptr);
+    // SONGBAY is offered only with sound, and only then is the bus looked for.
+    std::ofstream(run.folder() + "/config.txt")
+        << shipped_config() << "\n[sound]\ndigi_card = ALSA\nalsa_device = file:'"
+        << run.folder() << "/capture.raw',raw\n";
+    ASSERT_TRUE(run.start({"DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/tresselin-bus"}))
+        << run.output();
+    ASSERT_TRUE(run.wait_output("no session bus")) << run.output();
+    const std::string out = run.output();
+    const size_t at = out.find("no session bus");
+    EXPECT_EQ(out.find("session bus", at + strlen("no session bus")), std::string::npos) << "one line: " << out;
+    // It plays on: F9 still opens SONGBAY.
+    run.move(ASIDE_X, ASIDE_Y);
+    run.key("F9");
+    headless_library();
+    set_color_depth(32);
+    set_color_conversion(COLORCONV_NONE);
+    const std::unique_ptr<DATAFILE, void (*)(DATAFILE *)> skin_file(
+        load_datafile(GAME_DIR "/mplayer/mpdata.dat"), unload_datafile);
+    ASSERT_NE(skin_file, nullptr);
+    EXPECT_TRUE(wait_until([&] { return run.shoot() && shows_play_button(run, skin_file.get()); }));
+    run.alt_x();
+    EXPECT_EQ(run.wait_exit(20), 0) << run.output();
+}

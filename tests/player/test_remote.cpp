@@ -1,0 +1,417 @@
+// SONGBAY on the session bus: a private bus daemon per test, a second connection playing the
+// desktop's part, and the player's calls served the way the main loop serves them. Calls from
+// the desktop move the music as the window's buttons do, properties say what plays, a change
+// is announced, Raise opens the window as F9 does, and the loop's sleep wakes on bus traffic.
+#include "player_fixture.h"
+
+#include "platform/session_bus.h"
+#include "video/event_wait.h"
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <poll.h>
+#include <set>
+#include <string>
+#include <systemd/sd-bus.h>
+
+namespace {
+
+constexpr const char *PLAYER_IFACE = "org.mpris.MediaPlayer2.Player";
+constexpr const char *ROOT_IFACE = "org.mpris.MediaPlayer2";
+constexpr const char *PROPS_IFACE = "org.freedesktop.DBus.Properties";
+
+struct Metadata {
+    std::string track_id, title;
+    long long length_us = -1;
+};
+
+// Reads the a{sv} of Metadata out of a message positioned at it.
+Metadata read_metadata(sd_bus_message *m)
+{
+    Metadata md;
+    if (sd_bus_message_enter_container(m, 'a', "{sv}") < 0)
+        return md;
+    while (sd_bus_message_enter_container(m, 'e', "sv") > 0) {
+        const char *key = nullptr;
+        sd_bus_message_read(m, "s", &key);
+        const std::string k = key ? key : "";
+        char type = 0;
+        const char *contents = nullptr;
+        sd_bus_message_peek_type(m, &type, &contents);
+        sd_bus_message_enter_container(m, 'v', contents);
+        const std::string c = contents ? contents : "";
+        if (c == "o" || c == "s") {
+            const char *v = nullptr;
+            sd_bus_message_read_basic(m, c[0], &v);
+            if (k == "mpris:trackid")
+                md.track_id = v ? v : "";
+            else if (k == "xesam:title")
+                md.title = v ? v : "";
+        } else if (c == "x") {
+            int64_t v = 0;
+            sd_bus_message_read_basic(m, 'x', &v);
+            if (k == "mpris:length")
+                md.length_us = v;
+        } else {
+            sd_bus_message_skip(m, contents);
+        }
+        sd_bus_message_exit_container(m);   // the variant
+        sd_bus_message_exit_container(m);   // the entry
+    }
+    sd_bus_message_exit_container(m);
+    return md;
+}
+
+class RemoteTest : public PlayerTest {
+protected:
+    void SetUp() override
+    {
+        PlayerTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        // --fork prints the address, then the daemon's pid, and the command returns.
+        FILE *p = popen("dbus-daemon --session --fork --nopidfile --print-address=1 "
+                        "--print-pid=1 2>/dev/null",
+                        "r");
+        char address[512] = "", pid[32] = "";
+        if (p) {
+            if (!fgets(address, sizeof address, p) || !fgets(pid, sizeof pid, p))
+                address[0] = '\0';
+            pclose(p);
+        }
+        address[strcspn(address, "\n")] = '\0';
+        daemon_pid = atoi(pid);
+        if (!address[0] || daemon_pid <= 0)
+            GTEST_SKIP() << "dbus-daemon (package dbus-daemon) is needed for a private bus";
+        setenv("DBUS_SESSION_BUS_ADDRESS", address, 1);
+        ASSERT_TRUE(remote_start());
+
+        ASSERT_GE(sd_bus_new(&client), 0);
+        sd_bus_set_address(client, address);
+        sd_bus_set_bus_client(client, 1);
+        ASSERT_GE(sd_bus_start(client), 0);
+        ASSERT_GE(sd_bus_match_signal(client, nullptr, nullptr, REMOTE_OBJECT_PATH, PROPS_IFACE,
+                                      "PropertiesChanged", on_changed, &changed),
+                  0);
+    }
+
+    void TearDown() override
+    {
+        remote_stop();
+        client = sd_bus_flush_close_unref(client);
+        if (daemon_pid > 0)
+            kill(daemon_pid, SIGTERM);
+        unsetenv("DBUS_SESSION_BUS_ADDRESS");
+        PlayerTest::TearDown();
+    }
+
+    static int on_changed(sd_bus_message *m, void *userdata, sd_bus_error *)
+    {
+        auto *names = static_cast<std::multiset<std::string> *>(userdata);
+        const char *iface = nullptr;
+        sd_bus_message_read(m, "s", &iface);
+        if (sd_bus_message_enter_container(m, 'a', "{sv}") < 0)
+            return 0;
+        while (sd_bus_message_enter_container(m, 'e', "sv") > 0) {
+            const char *name = nullptr;
+            sd_bus_message_read(m, "s", &name);
+            names->insert(name ? name : "");
+            sd_bus_message_skip(m, "v");
+            sd_bus_message_exit_container(m);
+        }
+        return 0;
+    }
+
+    // Runs both ends until done holds: the game's side as the loop's pass does, the desktop's
+    // side as its own loop would. False when it never held.
+    bool serve_until(const std::function<bool()> &done, bool whole_passes = false)
+    {
+        for (int i = 0; i < 2000; i++) {
+            if (whole_passes)
+                pass(rest_x, rest_y);
+            else
+                remote_serve();
+            while (sd_bus_process(client, nullptr) > 0) {
+            }
+            if (done())
+                return true;
+            pollfd fds[2] = {{session_bus_fd(), POLLIN, 0}, {sd_bus_get_fd(client), POLLIN, 0}};
+            poll(fds, 2, 5);
+        }
+        return false;
+    }
+
+    // A method call as the desktop makes it; the reply's error name, "" for success.
+    std::string call(const char *iface, const char *member, bool whole_passes = false,
+                     const char *text = nullptr)
+    {
+        struct Reply {
+            bool done = false;
+            std::string error;
+        } reply;
+        auto handler = [](sd_bus_message *m, void *userdata, sd_bus_error *) -> int {
+            auto *r = static_cast<Reply *>(userdata);
+            const sd_bus_error *e = sd_bus_message_get_error(m);
+            r->error = e && e->name ? e->name : "";
+            r->done = true;
+            return 0;
+        };
+        sd_bus_slot *slot = nullptr;
+        const int sent =
+            text ? sd_bus_call_method_async(client, &slot, REMOTE_BUS_NAME, REMOTE_OBJECT_PATH,
+                                            iface, member, handler, &reply, "s", text)
+                 : sd_bus_call_method_async(client, &slot, REMOTE_BUS_NAME, REMOTE_OBJECT_PATH,
+                                            iface, member, handler, &reply, "");
+        if (sent < 0)
+            return "not sent";
+        const bool answered = serve_until([&] { return reply.done; }, whole_passes);
+        sd_bus_slot_unref(slot);
+        return answered ? reply.error : "no answer";
+    }
+
+    // Properties.Get; the reply positioned inside its variant, or null.
+    sd_bus_message *get(const char *iface, const char *property, const char *type)
+    {
+        struct Reply {
+            bool done = false;
+            sd_bus_message *m = nullptr;
+        } reply;
+        auto handler = [](sd_bus_message *m, void *userdata, sd_bus_error *) -> int {
+            auto *r = static_cast<Reply *>(userdata);
+            if (!sd_bus_message_is_method_error(m, nullptr))
+                r->m = sd_bus_message_ref(m);
+            r->done = true;
+            return 0;
+        };
+        sd_bus_slot *slot = nullptr;
+        if (sd_bus_call_method_async(client, &slot, REMOTE_BUS_NAME, REMOTE_OBJECT_PATH,
+                                     PROPS_IFACE, "Get", handler, &reply, "ss", iface,
+                                     property) < 0)
+            return nullptr;
+        serve_until([&] { return reply.done; });
+        sd_bus_slot_unref(slot);
+        if (reply.m && sd_bus_message_enter_container(reply.m, 'v', type) < 0)
+            reply.m = sd_bus_message_unref(reply.m);
+        return reply.m;
+    }
+
+    std::string status()
+    {
+        sd_bus_message *m = get(PLAYER_IFACE, "PlaybackStatus", "s");
+        const char *s = nullptr;
+        if (m)
+            sd_bus_message_read(m, "s", &s);
+        const std::string out = s ? s : "(none)";
+        sd_bus_message_unref(m);
+        return out;
+    }
+
+    int flag(const char *property)
+    {
+        sd_bus_message *m = get(PLAYER_IFACE, property, "b");
+        int b = -1;
+        if (m)
+            sd_bus_message_read(m, "b", &b);
+        sd_bus_message_unref(m);
+        return b;
+    }
+
+    Metadata metadata()
+    {
+        sd_bus_message *m = get(PLAYER_IFACE, "Metadata", "a{sv}");
+        Metadata md;
+        if (m)
+            md = read_metadata(m);
+        sd_bus_message_unref(m);
+        return md;
+    }
+
+    std::string track(int index) { return REMOTE_TRACK_PREFIX + std::to_string(index); }
+
+    sd_bus *client = nullptr;
+    int daemon_pid = -1;
+    std::multiset<std::string> changed;   // property names announced so far
+};
+
+TEST_F(RemoteTest, TransportCallsMoveTheMusicAndThePropertiesFollow)
+{
+    open_player();
+    EXPECT_EQ(flag("CanPlay"), 0) << "an empty list offers nothing to play";
+    EXPECT_EQ(call(PLAYER_IFACE, "PlayPause"), "");
+    EXPECT_EQ(status(), "Stopped");
+
+    add({"song1.mp3", "song2.mp3", "song3.mp3"});
+    // The songs are 2 s long (make_songs.sh).
+    struct Step {
+        const char *method;
+        const char *status;
+        int current;   // -1: nothing loaded
+        const char *why;
+    };
+    const Step steps[] = {
+        {"PlayPause", "Playing", 0, "from a stop, the first song"},
+        {"Next", "Playing", 1, "the next song"},
+        {"Previous", "Playing", 0, "back to the one before"},
+        {"Previous", "Playing", 2, "before the first comes the last"},
+        {"Next", "Playing", 0, "after the last, the first"},
+        {"Pause", "Paused", 0, "pause keeps the song"},
+        {"Play", "Playing", 0, "play resumes it"},
+        {"Play", "Playing", 0, "play while playing changes nothing"},
+        {"PlayPause", "Paused", 0, "play-pause pauses a playing song"},
+        {"PlayPause", "Playing", 0, "... and resumes a paused one"},
+        {"Stop", "Stopped", -1, "stop gives the song up"},
+    };
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.why);
+        ASSERT_EQ(call(PLAYER_IFACE, s.method), "");
+        EXPECT_EQ(status(), s.status);
+        EXPECT_EQ(player_state.current, s.current);
+        const Metadata md = metadata();
+        if (s.current < 0) {
+            EXPECT_EQ(md.track_id, REMOTE_NO_TRACK);
+            EXPECT_EQ(md.title, "");
+        } else {
+            EXPECT_EQ(md.track_id, track(s.current));
+            EXPECT_EQ(md.title, "song" + std::to_string(s.current + 1) + ".mp3");
+            EXPECT_EQ(md.length_us, 2000000);
+        }
+    }
+    EXPECT_EQ(flag("CanPlay"), 1);
+    EXPECT_EQ(flag("CanGoNext"), 1);
+    EXPECT_EQ(flag("CanSeek"), 0);
+}
+
+TEST_F(RemoteTest, ChangesAreAnnouncedWhoeverMadeThem)
+{
+    open_player();
+    add({"song1.mp3", "song2.mp3"});
+    // Adding songs is announced: now there is something to play.
+    ASSERT_TRUE(serve_until([&] { return changed.count("CanPlay") == 1; })) << "after adding";
+    changed.clear();
+    click_box(BOX_PLAY);   // the window's own button, not the bus
+    ASSERT_TRUE(serve_until([&] {
+        return changed.count("PlaybackStatus") == 1 && changed.count("Metadata") == 1;
+    })) << "playing from the window";
+    changed.clear();
+    // The first song ends by itself: the next one's details are announced, the status is not.
+    ASSERT_TRUE(serve_until([&] { return changed.count("Metadata") == 1; }, true));
+    EXPECT_EQ(player_state.current, 1);
+    EXPECT_EQ(changed.count("PlaybackStatus"), 0u);
+    changed.clear();
+    ASSERT_EQ(call(PLAYER_IFACE, "Pause"), "");
+    ASSERT_TRUE(serve_until([&] { return changed.count("PlaybackStatus") == 1; }));
+    EXPECT_EQ(changed.count("Metadata"), 0u) << "the same song stays loaded";
+}
+
+TEST_F(RemoteTest, RaiseOpensTheWindowAsF9Does)
+{
+    ASSERT_EQ(player_window_open, 0);
+    // A dialog in the way: F9 would do nothing, and Raise does nothing either.
+    window_open = 1;
+    keys_enabled = 0;
+    EXPECT_EQ(call(ROOT_IFACE, "Raise", true), "");
+    pass(rest_x, rest_y);
+    EXPECT_EQ(player_window_open, 0);
+    EXPECT_EQ(player_open_request, 0);
+    window_open = 0;
+    keys_enabled = 1;
+    // Served within the loop's pass: the reply comes from the pass that opens the window.
+    EXPECT_EQ(call(ROOT_IFACE, "Raise", true), "");
+    EXPECT_EQ(player_window_open, 1);
+    EXPECT_EQ(player_open_request, 0);
+}
+
+TEST_F(RemoteTest, TitlesThatAreNotUtf8StillReachTheDesktop)
+{
+    // A Latin-1 file name: the bus refuses such bytes, so they are shown as '?'.
+    const std::string folder = dir + "/names";
+    std::filesystem::create_directory(folder);
+    const std::string name = "caf\xe9 \xc3\xa9t\xc3\xa9.mp3";
+    std::filesystem::copy_file(song_path("song1.mp3"), folder + "/" + name);
+    open_player();
+    ASSERT_TRUE(add_song_from_browser(folder.c_str(), name.c_str()));
+    ASSERT_EQ(call(PLAYER_IFACE, "Play"), "");
+    const Metadata md = metadata();
+    EXPECT_EQ(md.title, "caf? \xc3\xa9t\xc3\xa9.mp3") << "well-formed UTF-8 is kept";
+    EXPECT_EQ(md.length_us, 2000000);
+}
+
+TEST_F(RemoteTest, WhatIsNotOfferedIsRefusedOrIgnored)
+{
+    open_player();
+    add({"song1.mp3"});
+    ASSERT_EQ(call(PLAYER_IFACE, "Play"), "");
+    EXPECT_EQ(call(PLAYER_IFACE, "OpenUri", false, "file:///tmp/other.mp3"),
+              "org.freedesktop.DBus.Error.NotSupported")
+        << "only the list's songs are played";
+    EXPECT_EQ(call(ROOT_IFACE, "Quit"), "") << "answered, but the game ends only by its Exit";
+    EXPECT_EQ(status(), "Playing");
+}
+
+TEST_F(RemoteTest, BusTrafficWakesTheLoopsSleep)
+{
+    const WaitSource real = real_wait_source();
+    remote_serve();   // what start-up left (the bus's greeting), as the first pass does
+    real.block(0);    // forget any wake-up left from before
+    EXPECT_FALSE(real.block(20)) << "an idle bus does not wake the loop";
+    sd_bus_slot *slot = nullptr;
+    ASSERT_GE(sd_bus_call_method_async(client, &slot, REMOTE_BUS_NAME, REMOTE_OBJECT_PATH,
+                                       PROPS_IFACE, "Get", nullptr, nullptr, "ss", PLAYER_IFACE,
+                                       "PlaybackStatus"),
+              0);
+    sd_bus_flush(client);
+    bool woke = false;
+    // Without the library's input manager the sleep is cut short every few milliseconds, so
+    // it is asked again until the call wakes it or five seconds pass.
+    for (int i = 0; i < 500 && !woke; i++)
+        woke = real.block(10);
+    EXPECT_TRUE(woke) << "the call ends the sleep";
+    remote_serve();
+    EXPECT_FALSE(real.block(20)) << "once served, nothing is left to wake it";
+    sd_bus_slot_unref(slot);
+}
+
+TEST_F(RemoteTest, ABusThatGoesAwayIsLeftWithOneLineAndNoBusyLoop)
+{
+    remote_serve();
+    kill(daemon_pid, SIGTERM);
+    daemon_pid = -1;
+    testing::internal::CaptureStdout();
+    // A hung-up descriptor would end every sleep at once: the connection must be dropped.
+    bool gone = false;
+    for (int i = 0; i < 500 && !gone; i++) {
+        pass(rest_x, rest_y);
+        gone = session_bus() == nullptr;
+        if (!gone)
+            real_wait_source().block(10);
+    }
+    const std::string said = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(gone);
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_EQ(session_bus_fd(), -1);
+    EXPECT_FALSE(real_wait_source().block(20)) << "the sleep lasts again";
+}
+
+}   // namespace
+
+TEST(RemoteWithoutBus, TheGameGoesOnWithOneLine)
+{
+    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus", 1);
+    const int was = mplayer;
+    mplayer = 1;
+    testing::internal::CaptureStdout();
+    const bool started = remote_start();
+    const std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(started);
+    EXPECT_EQ(session_bus(), nullptr);
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find("no session bus"), std::string::npos) << said;
+    remote_serve();   // what every pass then does: nothing
+    EXPECT_EQ(session_bus_fd(), -1) << "the sleep watches no bus";
+    mplayer = was;
+    unsetenv("DBUS_SESSION_BUS_ADDRESS");
+}
