@@ -67,9 +67,10 @@ const Command PICTURE_COMMAND =
 // Drive buttons: 25 x 18, one every 29 pixels from x 7; the Up button below the first.
 constexpr int DRIVE_X = 7, DRIVE_Y = 26, DRIVE_STEP = 29, DRIVE_W = 25, DRIVE_H = 18;
 constexpr int UP_X = 7, UP_Y = 51, UP_W = 25, UP_H = 18;
-// The folder line: at opening the whole bar with "CWD:"; after a change only the path's part.
+// The folder line: at opening the whole bar with "CWD:"; after a change only the path's part,
+// from where the opening's path begins to the bar's end.
 constexpr int LINE_X1 = 33, LINE_X2 = 593, LINE_TEXT_X = 40;
-constexpr int PATH_OFFSET = 76, PATH_W = 496;   // from the Up button's x
+constexpr const char *LINE_PREFIX = "CWD:";
 // The preview: an outline around a 124 x 124 face-coloured well.
 constexpr int PREVIEW_X = 316, PREVIEW_Y = 362, PREVIEW_SIZE = 124;
 
@@ -111,14 +112,22 @@ void print_in_bar(int x1, int x2, int tx, const char *prefix)
     set_clip_rect(dialog_image, 0, 0, dialog_image->w - 1, dialog_image->h - 1);
 }
 
-// After a folder change: only the path's strip is repainted and shown.
+// Where the opening's "CWD:  " ends and its path begins. Measured in the list font: a fixed x
+// from a wider font would leave the first pixels of the old path standing before the new one.
+int path_x()
+{
+    char prefix[16];
+    snprintf(prefix, sizeof prefix, "%s  ", LINE_PREFIX);
+    return LINE_TEXT_X + text_length(list_font(), prefix);
+}
+
+// After a folder change: only the path's part of the bar is repainted and shown, so the line
+// reads exactly as an opening in the new folder shows it.
 void show_folder_line()
 {
-    const Region &win = regions[dialog_window];
-    const int up_x = cwd_button >= 0 && cwd_button < region_count ? regions[cwd_button].x - win.x
-                                                                   : UP_X;
-    print_in_bar(up_x + PATH_OFFSET, up_x + PATH_OFFSET + PATH_W, up_x + PATH_OFFSET, nullptr);
-    show_from_image(up_x + PATH_OFFSET, UP_Y, PATH_W + 1, UP_H + 1);
+    const int x = path_x();
+    print_in_bar(x, LINE_X2, x, nullptr);
+    show_from_image(x, UP_Y, LINE_X2 - x + 1, UP_H + 1);
 }
 
 // Enters path; browser_cwd becomes the folder the system reports. A folder that cannot be
@@ -392,7 +401,7 @@ void open_browser()
     enter_first_folder(mode == BROWSER_MUSIC ? music_dir : picture_dir);
     cwd_button = region_count;
     make_button(dialog_image, "Up", UP_X + 5, UP_Y + 2, UP_X, UP_Y, UP_W, UP_H, 0);
-    print_in_bar(LINE_X1, LINE_X2, LINE_TEXT_X, "CWD:");
+    print_in_bar(LINE_X1, LINE_X2, LINE_TEXT_X, LINE_PREFIX);
 
     const Layout &l = mode == BROWSER_MUSIC ? MUSIC_LAYOUT : PICTURE_LAYOUT;
     folder_rows = l.folder_rows;

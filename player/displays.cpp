@@ -5,6 +5,8 @@
 #include "player/skin.h"
 #include "player/state.h"
 #include "player/window.h"
+#include "video/overlay.h"
+#include "video/pointer.h"
 #include "video/system.h"
 
 #include <algorithm>
@@ -109,6 +111,23 @@ void draw_seek_thumb(int x)
     blit(player_skin, player_canvas, p.x, p.y, x - x0(), SKIN_SEEK_STRIP.y, p.w, p.h);
 }
 
+// The rows and the track go into back_buffer, and the screen gets both in one strip from
+// there. Taken from the canvas instead, the strip would cover a scroll arrow held down with
+// the raised arrow of the window's background.
+void show_rows_and_bar()
+{
+    if (player_window_open != 1)
+        return;   // under the file browser the canvas waits
+    {
+        PointerGuard guard;
+        blit(player_canvas, back_buffer, ROWS_LEFT, ROWS_TOP, x0() + ROWS_LEFT, y0() + ROWS_TOP,
+             ROW_SHOW_W, ROWS_SHOW_H);
+        blit(player_canvas, back_buffer, BAR_LEFT, TRACK_TOP, x0() + BAR_LEFT, y0() + TRACK_TOP,
+             BAR_W, TRACK_LEN + 1);
+    }
+    show_area(x0() + ROWS_LEFT, y0() + ROWS_TOP, BAR_RIGHT + 1 - ROWS_LEFT, ROWS_SHOW_H);
+}
+
 }   // namespace
 
 int row_style(int i)
@@ -139,8 +158,7 @@ void playlist_draw(int first, int mode)
     if (t.h != 0)
         t.y = thumb_top(first);
     draw_bar(t.y);
-    // The rows and the scroll column in one copy.
-    show_canvas(ROWS_LEFT, ROWS_TOP, BAR_RIGHT + 1 - ROWS_LEFT, ROWS_SHOW_H);
+    show_rows_and_bar();
 }
 
 void playlist_size_thumb()

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <set>
 
 using namespace bt;
@@ -254,13 +256,51 @@ TEST_F(Browser, OneClickChoosesAFolderAndASecondEntersIt)
     EXPECT_TRUE(row_shows(FILE_ROWS_X, 0, "inside.mp3", col_black, col_white));
     EXPECT_TRUE(row_shows(FOLDER_ROWS_X, 0, "deeper", col_black, col_white));
     EXPECT_TRUE(row_shows(FOLDER_ROWS_X, 1, "", col_black, col_white));
-    const std::string path = real(dir + "/beta");
-    EXPECT_TRUE(ui::shows_text(dialog_image, 83, 54, path.c_str(), col_white, list_font()));
-    EXPECT_TRUE(same_area(screen, WX + 83, WY + 51, dialog_image, 83, 51, 497, 19));
+    const std::string line = "CWD:  " + real(dir + "/beta");
+    EXPECT_TRUE(ui::shows_text(dialog_image, 40, 54, line.c_str(), col_white, list_font()));
+    EXPECT_TRUE(same_area(screen, WX + 33, WY + 51, dialog_image, 33, 51, 561, 19));
 
     click_button(0);   // Up, found by its id 0
     EXPECT_EQ(browser_cwd, real(dir));
     EXPECT_EQ(folder_count, 2);
+}
+
+// After Up, a drive or a folder entered, the folder line is exactly the one an opening in that
+// folder shows: no pixel of the longer path before it, nor of "CWD:", stays behind.
+TEST_F(Browser, TheFolderLineAfterAChangeIsTheOneAnOpeningShows)
+{
+    const std::string dir = folder();
+    const std::string deep = dir + "/" + std::string(30, 'W');
+    fs::create_directory(deep);
+    constexpr int X = 33, Y = 51, W = 561, H = 19;   // the whole bar, window coordinates
+    auto line_at_opening = [&](const std::string &where) {
+        open_music(where);
+        auto shot = std::make_unique<Bitmap>(W, H);
+        blit(dialog_image, shot->b, X, Y, 0, 0, W, H);
+        ui::keys_once(K_ESC);
+        return shot;
+    };
+    const auto at_dir = line_at_opening(dir);
+    const auto at_deep = line_at_opening(deep);
+    const auto at_root = line_at_opening("/");
+
+    open_music(dir);
+    struct Step {
+        std::function<void()> act;
+        const Bitmap &want;
+        const char *why;
+    };
+    const Step steps[] = {
+        {[] { click_folder_row(0); click_folder_row(0); }, *at_deep, "a folder entered"},
+        {[] { click_region(cwd_button); }, *at_dir, "Up from the longer path"},
+        {[] { click_button('R'); }, *at_root, "a drive"},
+    };
+    for (const Step &s : steps) {
+        s.act();
+        pass(750, 590, 0);   // the pointer off the window
+        EXPECT_TRUE(same_area(dialog_image, X, Y, s.want.b, 0, 0, W, H)) << s.why;
+        EXPECT_TRUE(same_area(screen, WX + X, WY + Y, s.want.b, 0, 0, W, H)) << s.why;
+    }
 }
 
 TEST_F(Browser, UpStaysAtTheRoot)

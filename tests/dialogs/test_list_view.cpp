@@ -4,6 +4,8 @@
 // screen.
 #include "browser_fixture.h"
 
+#include <memory>
+
 using namespace bt;
 
 namespace {
@@ -180,6 +182,51 @@ TEST_F(ListView, ArrowPressedAndReleasedElsewhereLooksRaisedAgain)
     EXPECT_EQ(regions[up].pressed, 0);
     EXPECT_TRUE(same_area(screen, a.x, a.y, raised.b, 0, 0, 16, 16));
     EXPECT_TRUE(ui::screen_shows_back_buffer());
+}
+
+// The arrow keeps its pressed look for as long as it is held, also when its press scrolled the
+// list and the rows and scroll column were put on the screen again.
+TEST_F(ListView, AnArrowThatScrollsLooksPressedUntilReleased)
+{
+    open_with_files(40);
+    // Each arrow's pressed look where its press cannot scroll (up at the top, down at the end).
+    auto held_look = [&](int r) {
+        const Region a = regions[r];
+        press(a.x + 7, a.y + 7);
+        pass(50, 300, 1);   // held, the pointer away from the arrow
+        auto shot = std::make_unique<Bitmap>(16, 16);
+        blit(screen, shot->b, a.x, a.y, 0, 0, 16, 16);
+        release(50, 300);
+        return shot;
+    };
+    const int up = arrow(FILE_UP_ARROW), down = arrow(FILE_DOWN_ARROW);
+    const auto up_held = held_look(up);
+    for (int i = 0; i < 16; i++)
+        click_arrow(FILE_DOWN_ARROW);
+    ASSERT_EQ(file_top, 16) << "the last entry in the last row";
+    const auto down_held = held_look(down);
+    click_arrow(FILE_UP_ARROW);
+
+    struct Case {
+        int r;
+        const Bitmap &look;
+        int top_after;
+        const char *why;
+    };
+    const Case cases[] = {{down, *down_held, 16, "down"}, {up, *up_held, 15, "up"}};
+    for (const Case &c : cases) {
+        const Region a = regions[c.r];
+        pass(50, 300, 0);
+        Bitmap raised(16, 16);
+        blit(screen, raised.b, a.x, a.y, 0, 0, 16, 16);
+        press(a.x + 7, a.y + 7);
+        EXPECT_EQ(file_top, c.top_after) << c.why << ": the press scrolled";
+        pass(50, 300, 1);
+        EXPECT_TRUE(same_area(screen, a.x, a.y, c.look.b, 0, 0, 16, 16)) << c.why;
+        EXPECT_TRUE(ui::screen_shows_back_buffer()) << c.why;
+        release(50, 300);
+        EXPECT_TRUE(same_area(screen, a.x, a.y, raised.b, 0, 0, 16, 16)) << c.why;
+    }
 }
 
 TEST_F(ListView, ThumbDragMovesTheRowsAndClamps)

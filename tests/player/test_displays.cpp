@@ -80,6 +80,35 @@ TEST_F(PlayerTest, DraggingTheThumbOfTwentyOneSongsToTheBottom)
                           track_bottom - 256 - boxes[0].y, 16, 257));
 }
 
+// A scroll arrow shows its pressed picture from the press to the release, also when the press
+// scrolled the list and the rows and the scroll column went to the screen again.
+TEST_F(PlayerTest, AScrollArrowThatScrollsLooksPressedUntilReleased)
+{
+    open_player();
+    fill_list(30);
+    struct Case {
+        int box;
+        const SkinRect &held, &raised;
+        int scroll_after;
+    };
+    const Case cases[] = {{BOX_SCROLL_DOWN, SKIN_DOWN_DOWN, SKIN_DOWN, 1},
+                          {BOX_SCROLL_UP, SKIN_UP_DOWN, SKIN_UP, 0}};
+    for (const Case &c : cases) {
+        const int x = mid_x(c.box), y = mid_y(c.box);
+        pass(x, y, 0);
+        pass(x, y, 1);
+        pass(x, y, 1);
+        ASSERT_EQ(list_scroll, c.scroll_after) << c.box << ": the press scrolled";
+        EXPECT_TRUE(same_area(clean_shot()->b, boxes[c.box].x, boxes[c.box].y, player_skin,
+                              c.held.x, c.held.y, 16, 16))
+            << c.box << ": held";
+        release(x, y);
+        EXPECT_TRUE(same_area(clean_shot()->b, boxes[c.box].x, boxes[c.box].y, player_skin,
+                              c.raised.x, c.raised.y, 16, 16))
+            << c.box << ": released";
+    }
+}
+
 TEST_F(PlayerTest, ThreeDigitNumbersMoveTheName)
 {
     open_player();
