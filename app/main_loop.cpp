@@ -54,6 +54,7 @@ void handle_key()
 {
     if (!keypressed())
         return;
+    end_reveal();   // a key may open a menu or a window: a card held in view goes back first
     const int k = menu_key(readkey());   // function keys and the menu bar first
     dialog_key(k);                       // then the open dialog: Esc, digits, F2
     serve_game_request();                // F2 over an information window deals at once
@@ -65,6 +66,7 @@ bool main_loop_pass()
     periodic_update();   // music first, then the pointer
 
     if (left_pressed) {
+        end_reveal();   // the press may open a menu or move cards: the held view ends first
         if (player_window_open)
             player_press();   // the player window takes all mouse input while open
         else if (!interface_left_press())
@@ -95,7 +97,10 @@ bool main_loop_pass()
     if (quit_requested == 1)
         return false;   // a quitting pass opens nothing, hovers nothing, reads no key
 
-    // Modal activities that handlers asked for, in the same pass.
+    // Modal activities that handlers asked for, in the same pass. A window opening over a
+    // card held in view would keep it whole under the window and be drawn over at the release.
+    if (dialog_pending == 1 || player_open_request == 1 || browser_request == 1)
+        end_reveal();
     if (dialog_pending == 1)
         run_dialog_requests();
     if (player_open_request == 1)
