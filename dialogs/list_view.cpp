@@ -9,6 +9,7 @@
 #include "gui/buttons.h"
 #include "gui/frame.h"
 #include "gui/regions.h"
+#include "gui/text_fit.h"
 #include "video/overlay.h"
 #include "video/pointer.h"
 #include "video/system.h"
@@ -34,6 +35,9 @@ constexpr int THUMB_SLACK = 30;       // thumb height = L (L + 30) / (n 17)
 constexpr int SCROLL_OFFSET = 47;     // position divisor n 17 - 47 - L
 constexpr int SCROLL_COLUMN_W = 16;   // the column the track, arrows and thumb stand in
 constexpr int BAR_REACH = 36;         // the rows' copy widened to take in the scroll bar
+// A name's room in its row: from its x (row x + 2) to the fill's last column. A wider name
+// would run over the space before the scroll column, which no row repaint clears.
+constexpr int LIST_TEXT_W = LIST_ROW_W - 2;
 
 // One list as the code below sees it: the shared state of either list by reference.
 struct View {
@@ -93,6 +97,7 @@ void paint_row(const View &v, int k, int e)
     if (listed) {
         char text[LIST_ROW_CHARS + 1];
         row_text(v.name(e), text, sizeof text);
+        fit_text(list_font(), text, LIST_TEXT_W);
         textout_ex(dialog_image, list_font(), text, x + 2, y + 2, on ? col_white : col_black, -1);
     }
     const int r = v.row0 + k;

@@ -2,6 +2,7 @@
 #include "player/displays.h"
 
 #include "gui/frame.h"
+#include "gui/text_fit.h"
 #include "player/skin.h"
 #include "player/state.h"
 #include "player/window.h"
@@ -38,6 +39,10 @@ constexpr int TRACK_BOTTOM = 474;
 constexpr int TRACK_LEN = 288;
 constexpr int SEEK_THUMB_W = 10;
 constexpr int SEEK_SHOW_H = 17;
+// The details' texts start at x 155; a name has the room to the panel's last column (388): a
+// wider one would print over the window's frame, which the panel's repaint never covers.
+constexpr int DETAILS_X = 155;
+constexpr int DETAILS_NAME_W = SKIN_DETAILS.x + SKIN_DETAILS.w - DETAILS_X;
 
 int x0() { return boxes[BOX_WINDOW].x; }
 int y0() { return boxes[BOX_WINDOW].y; }
@@ -221,8 +226,10 @@ void player_show_details()
     const PlaylistEntry &e = p.entries[p.current];
     FONT *f = list_font();
     textout_ex(player_canvas, f, "Details on song being played:", 155, 26, makecol(56, 56, 56), -1);
-    textout_ex(player_canvas, f, e.name, 155, 52, col_black, -1);
     char text[64];
+    snprintf(text, sizeof text, "%s", e.name);
+    fit_text(f, text, DETAILS_NAME_W);
+    textout_ex(player_canvas, f, text, DETAILS_X, 52, col_black, -1);
     if (snprintf(text, sizeof text, "%s %d:%02d", "Length:", e.minutes, e.seconds) > 0)
         textout_ex(player_canvas, f, text, 155, 68, col_black, -1);
     const int kbits = mp3stream_get_bitrate(p.song->stream) / 1000;

@@ -353,6 +353,41 @@ TEST_F(ListView, LongNamesShowTheirFirst34Characters)
     EXPECT_TRUE(row_shows(FILE_ROWS_X, 0, forty.substr(0, 34).c_str(), col_black, col_white));
 }
 
+// Wide letters measure more than a row has room for long before 34 characters: a name keeps
+// what fits in its row, and nothing of it stays behind beside the row when the list changes.
+TEST_F(ListView, WideNamesAreCutToTheirRow)
+{
+    dir = folder("wide");
+    const std::string folder_name(40, 'M'), file_name = std::string(36, 'W') + ".mp3";
+    fs::create_directory(dir + "/" + folder_name);
+    touch(dir + "/" + folder_name + "/a.mp3");
+    touch(dir + "/" + file_name);
+    open_music(dir);
+    ASSERT_EQ(folder_count, 1);
+    ASSERT_EQ(file_count, 1);
+    // The name's room: from row x + 2 to the row fill's last column, row x + 250.
+    auto fitting = [](char c) {
+        const char one[] = {c, '\0'};
+        return std::string(248 / text_length(list_font(), one), c);
+    };
+    ASSERT_LT(fitting('M').size(), 34u) << "the width cuts before the character count";
+    EXPECT_TRUE(row_shows(FOLDER_ROWS_X, 0, fitting('M').c_str(), col_black, col_white));
+    EXPECT_TRUE(row_shows(FILE_ROWS_X, 0, fitting('W').c_str(), col_black, col_white));
+    click_folder_row(0);
+    EXPECT_TRUE(row_shows(FOLDER_ROWS_X, 0, fitting('M').c_str(), col_white, col_title))
+        << "highlighted";
+
+    click_folder_row(0);   // into the folder: short names, the old ones gone without a trace
+    ASSERT_EQ(file_count, 1);
+    for (int list_x : {FOLDER_ROWS_X, FILE_ROWS_X}) {
+        // Between the rows' right edge and the scroll column the box stays its white.
+        const int x = list_x + LIST_ROW_W + 1, w = 280 - FOLDER_ROWS_X - LIST_ROW_W - 1;
+        EXPECT_EQ(ui::count_colour(dialog_image, x, LIST_ROWS_Y, w, 16 * 24, col_white),
+                  w * 16 * 24)
+            << list_x;
+    }
+}
+
 TEST(RowText, PrintableAndCut)
 {
     struct Case {

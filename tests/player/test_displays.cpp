@@ -184,6 +184,28 @@ TEST_F(PlayerTest, TheDetailsPanelDescribesTheSongBeingPlayed)
     EXPECT_TRUE(ui::shows_text(screen, x0 + 155, y0 + 84, "Bitrate: 128 Kbits", col_black, f));
 }
 
+// A name of the full 43 bytes in wide letters is wider than the panel: it keeps what fits in
+// the panel, and the window's frame beside the panel stays as the skin draws it.
+TEST_F(PlayerTest, AWideNameInTheDetailsStaysInsideThePanel)
+{
+    open_player();
+    add({"song1.mp3"});
+    const std::string name(PLAYLIST_NAME_SIZE - 1, 'W');
+    snprintf(player_state.entries[0].name, PLAYLIST_NAME_SIZE, "%s", name.c_str());
+    click_box(BOX_PLAY);
+    ASSERT_TRUE(player_state.playing);
+    // The name's room: from x 155 to the panel's last column, 140 + 249 - 1.
+    const int fits = 234 / text_length(list_font(), "W");
+    ASSERT_LT(fits, (int)name.size());
+    const int x0 = boxes[0].x, y0 = boxes[0].y;
+    const auto shot = clean_shot();
+    EXPECT_TRUE(ui::shows_text(shot->b, x0 + 155, y0 + 52, name.substr(0, fits).c_str(),
+                               col_black, list_font()));
+    EXPECT_TRUE(same_area(shot->b, x0 + 389, y0 + 17, player_skin, 389, 17, 400 - 389, 95))
+        << "the frame right of the panel";
+    EXPECT_TRUE(same_area(player_canvas, 389, 17, player_skin, 389, 17, 400 - 389, 95));
+}
+
 TEST_F(PlayerTest, TheTimeShowsMinutesAndTwoDigitSeconds)
 {
     open_player();
