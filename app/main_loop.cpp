@@ -9,6 +9,7 @@
 #include "dialogs/dialog.h"
 #include "dialogs/dialog_keys.h"
 #include "dialogs/list_view.h"
+#include "dialogs/options.h"
 #include "gui/close_box.h"
 #include "gui/keyboard.h"
 #include "gui/menus.h"
@@ -119,7 +120,11 @@ bool main_loop_pass()
     handle_key();        // at most one key per pass
     player_catch_up();   // after the keys: Esc may have closed the browser over the player
     age_buttons();       // last, so a press is seen by exactly one pass
-    return !alt_x_held();
+    if (alt_x_held()) {
+        options_closing();   // an open Options keeps what its fields hold, as closing would
+        return false;
+    }
+    return true;
 }
 
 void run_main_loop()
