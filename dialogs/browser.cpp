@@ -35,7 +35,6 @@ bool (*browser_add_song)(const char *folder, const char *name) = nullptr;
 namespace {
 
 constexpr int NAME_SIZE = 256;        // a file name as the system allows it, and its terminator
-constexpr int UP_CWD_LIMIT = 250;     // the folder read back after Up or entering a folder
 constexpr long long PREVIEW_MAX_BYTES = 64LL * 1024 * 1024;   // bigger files get no preview
 
 struct Box {
@@ -131,13 +130,15 @@ void show_folder_line()
 }
 
 // Enters path; browser_cwd becomes the folder the system reports. A folder that cannot be
-// entered, or whose path is longer than limit allows, leaves everything as it was.
-bool enter_folder(const char *path, int limit)
+// entered, or whose path does not fit browser_cwd, leaves everything as it was. Every way in
+// (Up, a drive, a folder) takes the same whole 255 bytes: a narrower limit on some would make
+// folders the line can show impossible to reach by those ways.
+bool enter_folder(const char *path)
 {
     if (!change_dir(path))
         return false;
     char now[PATH_SIZE];
-    if (current_dir(now, std::min(limit, (int)sizeof now))) {
+    if (current_dir(now, sizeof now)) {
         memcpy(browser_cwd, now, sizeof browser_cwd);
         return true;
     }
@@ -198,7 +199,7 @@ void refresh_lists()
 
 void go_up()
 {
-    enter_folder("..", UP_CWD_LIMIT);   // at a root ".." is the root itself
+    enter_folder("..");   // at a root ".." is the root itself
     show_folder_line();
     refresh_lists();
 }
@@ -209,7 +210,7 @@ void go_to_drive(int id)
         char root[PATH_SIZE];
         if ((unsigned char)drive_letter(d) != id || !drive_root(d, root, sizeof root))
             continue;
-        enter_folder(root, PATH_SIZE);
+        enter_folder(root);
         show_folder_line();
         refresh_lists();
         return;
@@ -222,7 +223,7 @@ void open_chosen_folder(int e, int row)
         file_list[f].selected = 0;
     folder_list[e].selected = 0;
     regions[row].pressed = 0;
-    enter_folder(folder_entry_name(e), UP_CWD_LIMIT);
+    enter_folder(folder_entry_name(e));
     show_folder_line();
     scan_folder();
     show_lists_from_top();
@@ -305,11 +306,9 @@ void select_folder()
 {
     if (folder_selected >= 0 && folder_selected < folder_count) {
         folder_list[folder_selected].selected = 0;
-        // A chosen folder that cannot be entered adds nothing rather than the folder around it.
-        if (!enter_folder(folder_entry_name(folder_selected), PATH_SIZE)) {
-            close_by_command();
-            return;
-        }
+        // A chosen folder that cannot be entered leaves the folder as it was, like any failing
+        // change: the scan is then of the current folder, and its files are the ones added.
+        enter_folder(folder_entry_name(folder_selected));
         scan_folder();
     }
     add_songs(false);

@@ -484,6 +484,56 @@ TEST_F(Browser, SelectFilesAndSelectFolder)
     EXPECT_EQ(song_log.songs.size(), 3u);
 }
 
+// "Select folder" on a chosen folder that cannot be entered stays where it is and adds that
+// folder's files, as a failing change of folder always does.
+TEST_F(Browser, SelectFolderThatCannotBeEnteredAddsTheCurrentFolder)
+{
+    const std::string dir = folder();
+    add_files(dir, "here", 2, ".mp3");
+    fs::create_directory(dir + "/gone");
+    open_music(dir);
+    const int gone = index_of_folder("gone");
+    ASSERT_GE(gone, 0);
+    click_folder_row(gone);
+    fs::remove(dir + "/gone");
+    click_button(SELECT_FOLDER_ID);
+    EXPECT_EQ(browser_open, 0);
+    std::vector<std::pair<std::string, std::string>> want;
+    for (const std::string &name : listed(dir, false, ".mp3"))
+        want.emplace_back(real(dir), name);
+    EXPECT_EQ(song_log.songs, want);
+    EXPECT_STREQ(music_dir, real(dir).c_str());
+    EXPECT_EQ(cwd(), start_dir);
+}
+
+// Every folder whose path fits the folder line's 256 bytes can be entered, by a second click
+// and by Up alike.
+TEST_F(Browser, FoldersWithPathsUpTo255BytesCanBeEntered)
+{
+    const std::string dir = real(folder());
+    ASSERT_LT(dir.size(), 200u);
+    const std::string parent = dir + "/" + std::string(251 - dir.size() - 1, 'p');
+    const std::string child = parent + "/c";
+    const std::string too_deep = child + "/" + std::string(5, 'd');   // 259 bytes
+    ASSERT_EQ(parent.size(), 251u);
+    ASSERT_EQ(child.size(), 253u);
+    fs::create_directories(too_deep);
+    open_music(dir);
+    click_folder_row(0);
+    click_folder_row(0);
+    EXPECT_EQ(browser_cwd, parent) << "a second click, 251 bytes";
+    click_folder_row(0);
+    click_folder_row(0);
+    EXPECT_EQ(browser_cwd, child) << "a second click, 253 bytes";
+    click_folder_row(0);
+    click_folder_row(0);
+    EXPECT_EQ(browser_cwd, child) << "259 bytes do not fit: the folder stays";
+    EXPECT_EQ(cwd(), child);
+    click_region(cwd_button);
+    EXPECT_EQ(browser_cwd, parent) << "Up, 251 bytes";
+    EXPECT_EQ(cwd(), parent);
+}
+
 TEST_F(Browser, HugeFolderFillsTheTablesAndScrolls)
 {
     const std::string dir = folder("huge");
