@@ -9,6 +9,7 @@
 #include "dialogs/dialog.h"
 #include "dialogs/dialog_keys.h"
 #include "dialogs/list_view.h"
+#include "dialogs/options.h"
 #include "gui/close_box.h"
 #include "gui/keyboard.h"
 #include "gui/menus.h"
@@ -54,6 +55,7 @@ void handle_key()
 {
     if (!keypressed())
         return;
+    end_reveal();   // a key may open a menu or a window: a card held in view goes back first
     const int k = menu_key(readkey());   // function keys and the menu bar first
     dialog_key(k);                       // then the open dialog: Esc, digits, F2
     serve_game_request();                // F2 over an information window deals at once
@@ -65,6 +67,7 @@ bool main_loop_pass()
     periodic_update();   // music first, then the pointer
 
     if (left_pressed) {
+        end_reveal();   // the press may open a menu or move cards: the held view ends first
         if (player_window_open)
             player_press();   // the player window takes all mouse input while open
         else if (!interface_left_press())
@@ -97,7 +100,10 @@ bool main_loop_pass()
 
     remote_serve();   // the desktop's media keys: before the requests, as Raise raises one
 
-    // Modal activities that handlers asked for, in the same pass.
+    // Modal activities that handlers asked for, in the same pass. A window opening over a
+    // card held in view would keep it whole under the window and be drawn over at the release.
+    if (dialog_pending == 1 || player_open_request == 1 || browser_request == 1)
+        end_reveal();
     if (dialog_pending == 1)
         run_dialog_requests();
     if (player_open_request == 1)
@@ -116,7 +122,11 @@ bool main_loop_pass()
     handle_key();        // at most one key per pass
     player_catch_up();   // after the keys: Esc may have closed the browser over the player
     age_buttons();       // last, so a press is seen by exactly one pass
-    return !alt_x_held();
+    if (alt_x_held()) {
+        options_closing();   // an open Options keeps what its fields hold, as closing would
+        return false;
+    }
+    return true;
 }
 
 void run_main_loop()

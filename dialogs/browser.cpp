@@ -35,8 +35,7 @@ bool (*browser_add_song)(const char *folder, const char *name) = nullptr;
 namespace {
 
 constexpr int NAME_SIZE = 256;        // a file name as the system allows it, and its terminator
-constexpr int UP_CWD_LIMIT = 250;     // the folder read back after Up or entering a folder
-constexpr long PREVIEW_MAX_BYTES = 64L * 1024 * 1024;   // bigger files get no preview
+constexpr long long PREVIEW_MAX_BYTES = 64LL * 1024 * 1024;   // bigger files get no preview
 
 struct Box {
     int x, y, w, h;
@@ -67,9 +66,10 @@ const Command PICTURE_COMMAND =
 // Drive buttons: 25 x 18, one every 29 pixels from x 7; the Up button below the first.
 constexpr int DRIVE_X = 7, DRIVE_Y = 26, DRIVE_STEP = 29, DRIVE_W = 25, DRIVE_H = 18;
 constexpr int UP_X = 7, UP_Y = 51, UP_W = 25, UP_H = 18;
-// The folder line: at opening the whole bar with "CWD:"; after a change only the path's part.
+// The folder line: at opening the whole bar with "CWD:"; after a change only the path's part,
+// from where the opening's path begins to the bar's end.
 constexpr int LINE_X1 = 33, LINE_X2 = 593, LINE_TEXT_X = 40;
-constexpr int PATH_OFFSET = 76, PATH_W = 496;   // from the Up button's x
+constexpr const char *LINE_PREFIX = "CWD:";
 // The preview: an outline around a 124 x 124 face-coloured well.
 constexpr int PREVIEW_X = 316, PREVIEW_Y = 362, PREVIEW_SIZE = 124;
 
@@ -111,24 +111,34 @@ void print_in_bar(int x1, int x2, int tx, const char *prefix)
     set_clip_rect(dialog_image, 0, 0, dialog_image->w - 1, dialog_image->h - 1);
 }
 
-// After a folder change: only the path's strip is repainted and shown.
+// Where the opening's "CWD:  " ends and its path begins. Measured in the list font: a fixed x
+// from a wider font would leave the first pixels of the old path standing before the new one.
+int path_x()
+{
+    char prefix[16];
+    snprintf(prefix, sizeof prefix, "%s  ", LINE_PREFIX);
+    return LINE_TEXT_X + text_length(list_font(), prefix);
+}
+
+// After a folder change: only the path's part of the bar is repainted and shown, so the line
+// reads exactly as an opening in the new folder shows it.
 void show_folder_line()
 {
-    const Region &win = regions[dialog_window];
-    const int up_x = cwd_button >= 0 && cwd_button < region_count ? regions[cwd_button].x - win.x
-                                                                   : UP_X;
-    print_in_bar(up_x + PATH_OFFSET, up_x + PATH_OFFSET + PATH_W, up_x + PATH_OFFSET, nullptr);
-    show_from_image(up_x + PATH_OFFSET, UP_Y, PATH_W + 1, UP_H + 1);
+    const int x = path_x();
+    print_in_bar(x, LINE_X2, x, nullptr);
+    show_from_image(x, UP_Y, LINE_X2 - x + 1, UP_H + 1);
 }
 
 // Enters path; browser_cwd becomes the folder the system reports. A folder that cannot be
-// entered, or whose path is longer than limit allows, leaves everything as it was.
-bool enter_folder(const char *path, int limit)
+// entered, or whose path does not fit browser_cwd, leaves everything as it was. Every way in
+// (Up, a drive, a folder) takes the same whole 255 bytes: a narrower limit on some would make
+// folders the line can show impossible to reach by those ways.
+bool enter_folder(const char *path)
 {
     if (!change_dir(path))
         return false;
     char now[PATH_SIZE];
-    if (current_dir(now, std::min(limit, (int)sizeof now))) {
+    if (current_dir(now, sizeof now)) {
         memcpy(browser_cwd, now, sizeof browser_cwd);
         return true;
     }
@@ -189,7 +199,7 @@ void refresh_lists()
 
 void go_up()
 {
-    enter_folder("..", UP_CWD_LIMIT);   // at a root ".." is the root itself
+    enter_folder("..");   // at a root ".." is the root itself
     show_folder_line();
     refresh_lists();
 }
@@ -200,7 +210,7 @@ void go_to_drive(int id)
         char root[PATH_SIZE];
         if ((unsigned char)drive_letter(d) != id || !drive_root(d, root, sizeof root))
             continue;
-        enter_folder(root, PATH_SIZE);
+        enter_folder(root);
         show_folder_line();
         refresh_lists();
         return;
@@ -213,7 +223,7 @@ void open_chosen_folder(int e, int row)
         file_list[f].selected = 0;
     folder_list[e].selected = 0;
     regions[row].pressed = 0;
-    enter_folder(folder_entry_name(e), UP_CWD_LIMIT);
+    enter_folder(folder_entry_name(e));
     show_folder_line();
     scan_folder();
     show_lists_from_top();
@@ -292,11 +302,9 @@ void select_folder()
 {
     if (folder_selected >= 0 && folder_selected < folder_count) {
         folder_list[folder_selected].selected = 0;
-        // A chosen folder that cannot be entered adds nothing rather than the folder around it.
-        if (!enter_folder(folder_entry_name(folder_selected), PATH_SIZE)) {
-            close_by_command();
-            return;
-        }
+        // A chosen folder that cannot be entered leaves the folder as it was, like any failing
+        // change: the scan is then of the current folder, and its files are the ones added.
+        enter_folder(folder_entry_name(folder_selected));
         scan_folder();
     }
     add_songs(false);
@@ -388,7 +396,7 @@ void open_browser()
     enter_first_folder(mode == BROWSER_MUSIC ? music_dir : picture_dir);
     cwd_button = region_count;
     make_button(dialog_image, "Up", UP_X + 5, UP_Y + 2, UP_X, UP_Y, UP_W, UP_H, 0);
-    print_in_bar(LINE_X1, LINE_X2, LINE_TEXT_X, "CWD:");
+    print_in_bar(LINE_X1, LINE_X2, LINE_TEXT_X, LINE_PREFIX);
 
     const Layout &l = mode == BROWSER_MUSIC ? MUSIC_LAYOUT : PICTURE_LAYOUT;
     folder_rows = l.folder_rows;

@@ -37,8 +37,10 @@ void answer_yes()
         record_result();   // the abandoned game counts as lost
     confirm_for_exit = 0;
     confirm_for_restart = 0;
-    if (!for_select && !for_exit)
-        request_game(START_NUMBERED, for_restart ? game_number : rand() % GAME_NUMBERS);
+    if (!for_select && !for_exit && for_restart)
+        request_game(START_RESTART, game_number);
+    else if (!for_select && !for_exit)
+        request_game(START_NUMBERED, rand() % GAME_NUMBERS);
     if (for_exit)
         quit_requested = 1;
     if (for_select) {

@@ -34,24 +34,24 @@ const WindowText HELP_TEXTS[] = {
     {18, 282, BLACK, false, "game then it will be taken as loss on the next"},
     {18, 299, BLACK, false, "instance when the program is run."}};
 
-// The deals reproduce the Windows C run-time's rand() and the MS FreeCell deal order; the
-// libraries and tools are the ones the build, the generated art and the tests really use.
+// Each library the game is built on, thanked for what it does in this build. The test tools
+// stay out: the player never meets them.
 //                                     x    y   colour bold  text
 const WindowText CREDITS_TEXTS[] = {
     {13, 38, BLUE, false, "Thanks to"},
-    {85, 38, SALMON, true, "msvcrt"},
-    {158, 38, BLUE, false, "for the windows rand() function code."},
+    {85, 38, SALMON, true, "Allegro 4"},
+    {158, 38, BLUE, false, "for graphics, input, sound and timers."},
     {13, 55, BLUE, false, "Thanks to"},
-    {85, 55, SALMON, true, "FreeCell"},
-    {158, 55, BLUE, false, "for the code to generate ms deals."},
+    {85, 55, SALMON, true, "libmpg123"},
+    {158, 55, BLUE, false, "for decoding the MP3 songs."},
     {13, 72, BLUE, false, "Thanks to"},
-    {85, 72, SALMON, true, "Allegro 4"},
-    {200, 72, BLUE, false, "for helping with scroll bar."},
+    {85, 72, SALMON, true, "JPGalleg"},
+    {200, 72, BLUE, false, "and libjpeg-turbo for JPEGs."},
     {13, 89, BLUE, false, "Thanks to"},
-    {85, 89, SALMON, true, "JPGalleg, libmpg123 and FreeType"},
-    {14, 118, TEAL, false, "Thanks to the developers of the DejaVu fonts, GoogleTest,"},
-    {14, 135, TEAL, false, "GCC, CMake, sox, LAME, Xvfb, xdotool and ImageMagick:"},
-    {14, 152, TEAL, false, "the tools this program was built, drawn and tested with."},
+    {85, 89, SALMON, true, "the DejaVu fonts and FreeType"},
+    {14, 118, TEAL, false, "Allegro's datafiles carry the cards, the fonts and"},
+    {14, 135, TEAL, false, "the skin. Our fonts are drawn from the DejaVu fonts,"},
+    {14, 152, TEAL, false, "made into bitmap fonts by FreeType as the game is built."},
     {14, 181, GREEN, false, "Thanks to those who reported bugs, comments and those"},
     {14, 198, GREEN, false, "who enjoyed using this program."},
     {14, 227, TEAL, false, "Dedicated to everyone who writes and shares free software,"},

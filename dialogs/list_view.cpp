@@ -9,6 +9,7 @@
 #include "gui/buttons.h"
 #include "gui/frame.h"
 #include "gui/regions.h"
+#include "gui/text_fit.h"
 #include "video/overlay.h"
 #include "video/pointer.h"
 #include "video/system.h"
@@ -34,6 +35,9 @@ constexpr int THUMB_SLACK = 30;       // thumb height = L (L + 30) / (n 17)
 constexpr int SCROLL_OFFSET = 47;     // position divisor n 17 - 47 - L
 constexpr int SCROLL_COLUMN_W = 16;   // the column the track, arrows and thumb stand in
 constexpr int BAR_REACH = 36;         // the rows' copy widened to take in the scroll bar
+// A name's room in its row: from its x (row x + 2) to the fill's last column. A wider name
+// would run over the space before the scroll column, which no row repaint clears.
+constexpr int LIST_TEXT_W = LIST_ROW_W - 2;
 
 // One list as the code below sees it: the shared state of either list by reference.
 struct View {
@@ -93,6 +97,7 @@ void paint_row(const View &v, int k, int e)
     if (listed) {
         char text[LIST_ROW_CHARS + 1];
         row_text(v.name(e), text, sizeof text);
+        fit_text(list_font(), text, LIST_TEXT_W);
         textout_ex(dialog_image, list_font(), text, x + 2, y + 2, on ? col_white : col_black, -1);
     }
     const int r = v.row0 + k;
@@ -121,13 +126,6 @@ void show_from_image(int x, int y, int w, int h)
     put_with_pointer(dialog_image, x, y, win.x + x, win.y + y, w, h);
 }
 
-void show_track(const View &v)
-{
-    const Region &win = window();
-    show_from_image(regions[v.thumb].x - win.x, v.track_top - win.y, SCROLL_COLUMN_W,
-                    v.track_length() + 1);
-}
-
 // Where the thumb stands for a given top: proportional, and exactly at the bottom when the
 // last entry shows (the proportion alone stops a few pixels short).
 void place_thumb(const View &v, int top)
@@ -153,8 +151,19 @@ void draw_rows(const View &v, int top, int mode)
         if (mode == PAINT_ROWS_AND_BAR && v.has_thumb()) {
             place_thumb(v, top);
             paint_track(v);
-            show_track(v);
-            show_from_image(v.row_x, LIST_ROWS_Y, LIST_ROW_W + 1 + BAR_REACH, rows_h);
+            // The track and the rows go into back_buffer; the widened strip then goes to the
+            // screen from there. Taken from the image instead, it would put the raised arrows
+            // back over an arrow that is held down.
+            const Region &win = window();
+            const int track_x = regions[v.thumb].x - win.x, track_y = v.track_top - win.y;
+            {
+                PointerGuard guard;
+                blit(dialog_image, back_buffer, track_x, track_y, win.x + track_x,
+                     win.y + track_y, SCROLL_COLUMN_W, v.track_length() + 1);
+                blit(dialog_image, back_buffer, v.row_x, LIST_ROWS_Y, win.x + v.row_x,
+                     win.y + LIST_ROWS_Y, LIST_ROW_W + 1, rows_h);
+            }
+            show_area(win.x + v.row_x, win.y + LIST_ROWS_Y, LIST_ROW_W + 1 + BAR_REACH, rows_h);
         } else if (v.rows > 0) {
             show_from_image(v.row_x, LIST_ROWS_Y, LIST_ROW_W + 1, rows_h);
         }

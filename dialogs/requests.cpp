@@ -73,7 +73,7 @@ void run_dialog_requests()
     }
     if (take(MENU_GAME, REQ_RESTART)) {
         if (!game_in_progress()) {
-            start_game(START_NUMBERED, game_number);
+            start_game(START_RESTART, game_number);
         } else {
             menu_request[MENU_GAME][REQ_NEW_GAME] = 1;
             confirm_for_restart = 1;

@@ -11,6 +11,8 @@ int home_top[4] = {CARD_NONE, CARD_NONE, CARD_NONE, CARD_NONE};
 int home_suit[4] = {CARD_NONE, CARD_NONE, CARD_NONE, CARD_NONE};
 int cards_left = 0;
 int game_number = 0;
+int dealt_ms = 1;
+int dealt_alrand = 0;
 int special_deal = 0;
 
 namespace {
@@ -149,21 +151,36 @@ void deal_ms(int n)
 {
     MsRand gen(static_cast<uint32_t>(n));
     deal_with(gen);
+    dealt_ms = 1;
+    dealt_alrand = 0;
 }
 
 void deal_alrand(unsigned n)
 {
     Mt1998 gen(n);   // a new generator for every deal, so a number always gives the same deal
     deal_with(gen);
+    dealt_ms = 0;
+    dealt_alrand = 1;
 }
 
-void deal_numbered(int n)
+namespace {
+
+void deal_numbered_with(int n, int ms, int alrand)
 {
-    if (ms_deal == 1 || alrand_deal != 1)
+    if (ms == 1 || alrand != 1)
         deal_ms(n);
-    if (alrand_deal == 1)
+    if (alrand == 1)
         deal_alrand(static_cast<unsigned>(n));
+    // Both on (a hand-edited file): the Alrand deal lies on the table, labelled with both.
+    dealt_ms = ms == 1 || alrand != 1 ? 1 : 0;
+    dealt_alrand = alrand == 1 ? 1 : 0;
 }
+
+}   // namespace
+
+void deal_numbered(int n) { deal_numbered_with(n, ms_deal, alrand_deal); }
+
+void deal_again(int n) { deal_numbered_with(n, dealt_ms, dealt_alrand); }
 
 void lay_out_descending_columns()
 {

@@ -28,6 +28,9 @@ extern int home_top[4];                        // top code of each home cell, CA
 extern int home_suit[4];                       // suit given by the ace, CARD_NONE until then
 extern int cards_left;                         // 0 before the first deal and after a win
 extern int game_number;                        // number last dealt
+// The generators that made the deal on the table (1 each that ran): the label names them and
+// Restart runs them again, whatever Options has chosen for the next new game since.
+extern int dealt_ms, dealt_alrand;
 extern int special_deal;                       // 0 normal, 1 special layout, 2 face-down deal
 
 // Card codes: rank 0 ace .. 12 king; suit 0 clubs, 1 diamonds, 2 hearts, 3 spades.
@@ -59,6 +62,8 @@ void deal_alrand(unsigned n);
 // Deals n with the generator the settings choose (the Alrand deal wins when both are on;
 // when neither is, the MS deal runs, so a deal never leaves the previous board behind).
 void deal_numbered(int n);
+// Deals n again with the generators of the deal on the table (Restart).
+void deal_again(int n);
 void lay_out_descending_columns();
 void lay_out_descending_rows();
 

@@ -2,9 +2,12 @@
 #include "player/displays.h"
 
 #include "gui/frame.h"
+#include "gui/text_fit.h"
 #include "player/skin.h"
 #include "player/state.h"
 #include "player/window.h"
+#include "video/overlay.h"
+#include "video/pointer.h"
 #include "video/system.h"
 
 #include <algorithm>
@@ -36,6 +39,10 @@ constexpr int TRACK_BOTTOM = 474;
 constexpr int TRACK_LEN = 288;
 constexpr int SEEK_THUMB_W = 10;
 constexpr int SEEK_SHOW_H = 17;
+// The details' texts start at x 155; a name has the room to the panel's last column (388): a
+// wider one would print over the window's frame, which the panel's repaint never covers.
+constexpr int DETAILS_X = 155;
+constexpr int DETAILS_NAME_W = SKIN_DETAILS.x + SKIN_DETAILS.w - DETAILS_X;
 
 int x0() { return boxes[BOX_WINDOW].x; }
 int y0() { return boxes[BOX_WINDOW].y; }
@@ -116,6 +123,23 @@ void draw_seek_thumb(int x)
     blit(player_skin, player_canvas, p.x, p.y, x - x0(), SKIN_SEEK_STRIP.y, p.w, p.h);
 }
 
+// The rows and the track go into back_buffer, and the screen gets both in one strip from
+// there. Taken from the canvas instead, the strip would cover a scroll arrow held down with
+// the raised arrow of the window's background.
+void show_rows_and_bar()
+{
+    if (player_window_open != 1)
+        return;   // under the file browser the canvas waits
+    {
+        PointerGuard guard;
+        blit(player_canvas, back_buffer, ROWS_LEFT, ROWS_TOP, x0() + ROWS_LEFT, y0() + ROWS_TOP,
+             ROW_SHOW_W, ROWS_SHOW_H);
+        blit(player_canvas, back_buffer, BAR_LEFT, TRACK_TOP, x0() + BAR_LEFT, y0() + TRACK_TOP,
+             BAR_W, TRACK_LEN + 1);
+    }
+    show_area(x0() + ROWS_LEFT, y0() + ROWS_TOP, BAR_RIGHT + 1 - ROWS_LEFT, ROWS_SHOW_H);
+}
+
 }   // namespace
 
 int row_style(int i)
@@ -146,8 +170,7 @@ void playlist_draw(int first, int mode)
     if (t.h != 0)
         t.y = thumb_top(first);
     draw_bar(t.y);
-    // The rows and the scroll column in one copy.
-    show_canvas(ROWS_LEFT, ROWS_TOP, BAR_RIGHT + 1 - ROWS_LEFT, ROWS_SHOW_H);
+    show_rows_and_bar();
 }
 
 void playlist_size_thumb()
@@ -210,8 +233,10 @@ void player_show_details()
     const PlaylistEntry &e = p.entries[p.current];
     FONT *f = list_font();
     textout_ex(player_canvas, f, "Details on song being played:", 155, 26, makecol(56, 56, 56), -1);
-    textout_ex(player_canvas, f, e.name, 155, 52, col_black, -1);
     char text[64];
+    snprintf(text, sizeof text, "%s", e.name);
+    fit_text(f, text, DETAILS_NAME_W);
+    textout_ex(player_canvas, f, text, DETAILS_X, 52, col_black, -1);
     if (snprintf(text, sizeof text, "%s %d:%02d", "Length:", e.minutes, e.seconds) > 0)
         textout_ex(player_canvas, f, text, 155, 68, col_black, -1);
     const int kbits = mp3stream_get_bitrate(p.song->stream) / 1000;

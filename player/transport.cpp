@@ -42,9 +42,13 @@ bool start_song(int i)
         }
         return false;
     }
+    const int was_selected = p.selected;
     p.song = s;
     p.current = i;
     p.selected = -1;
+    // A picked song that could not be opened was skipped for this one: it is picked no more.
+    if (was_selected >= 0 && was_selected != i && was_selected < p.count)
+        player_paint_row(was_selected, row_style(was_selected));
     p.song_total_secs = e.minutes * 60 + e.seconds;
     p.song_size = e.size;
     snprintf(p.current_path, sizeof p.current_path, "%s", e.path);

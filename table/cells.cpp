@@ -132,4 +132,5 @@ void draw_cells()
     }
     show_area(x0, y0, width, 97);
     face_state = FACE_LEFT;
+    face_background = picture ? 1 : 0;
 }

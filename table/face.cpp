@@ -8,6 +8,7 @@
 #include <allegro.h>
 
 int face_state = FACE_LEFT;
+int face_background = 0;
 
 namespace {
 
@@ -37,7 +38,7 @@ void draw_face(int picture, const FaceGeometry &g)
 
 FaceGeometry face_geometry()
 {
-    if (background == 1) {
+    if (face_background == 1) {
         if (fullscreen == 1)
             return PICTURE_FULL;
         return status_bar == 1 ? PICTURE_BARS : PICTURE_BARE;

@@ -61,9 +61,11 @@ void draw_game_label()
 {
     {
         PointerGuard guard;
-        if (ms_deal == 1)
+        // The deal on the table, not the settings: Options may have chosen another generator
+        // for the next game, and the face-down Credits deal is Alrand's whatever they say.
+        if (dealt_ms == 1)
             print_label("#MS ");
-        if (alrand_deal == 1)
+        if (dealt_alrand == 1)
             print_label("#AL ");   // both set by a hand-edited file: printed on top of each other
     }
     show_area(label_x(), label_y(), LABEL_W, LABEL_H);

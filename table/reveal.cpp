@@ -69,6 +69,10 @@ void end_reveal()
     reveal_active = 0;
     const int card = revealed_region;
     revealed_region = -1;
+    // Over an open window or menu the column is not drawn: it would cover them. The main loop
+    // ends the view before either opens, so this is only a guard.
+    if (window_open != 0 || menu_open != 0)
+        return;
     if (card < 0 || card >= region_count || regions[card].kind != CARD_KIND)
         return;
     const Region &r = regions[card];

@@ -40,7 +40,7 @@ void reset_game()
 void start_game(int kind, int number)
 {
     compose_screen(0);   // also throws away the old card regions and ends a special layout
-    if (kind != START_NUMBERED)
+    if (kind != START_NUMBERED && kind != START_RESTART)
         special_deal = 1;
     reset_game();
     record_deal_start();
@@ -51,6 +51,10 @@ void start_game(int kind, int number)
         special_deal = 2;
         game_number = FACE_DOWN_DEAL;   // the label and Restart go by the number last dealt
         deal_alrand(FACE_DOWN_DEAL);
+        break;
+    case START_RESTART:
+        game_number = number;
+        deal_again(number);
         break;
     default:
         game_number = number;

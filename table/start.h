@@ -7,6 +7,7 @@ constexpr int START_NUMBERED = 0;             // deal `number` with the chosen g
 constexpr int START_DESCENDING_COLUMNS = 1;   // About Author's special layout
 constexpr int START_DESCENDING_ROWS = 2;      // About's special layout
 constexpr int START_FACE_DOWN = 3;            // Credits: Alrand 10897 drawn with card backs
+constexpr int START_RESTART = 4;              // `number` again, as the deal on the table was made
 
 // Alrand deal the face-down Credits layout shows.
 constexpr int FACE_DOWN_DEAL = 10897;

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <iterator>
+#include <memory>
 #include <set>
 
 using namespace bt;
@@ -255,13 +257,51 @@ TEST_F(Browser, OneClickChoosesAFolderAndASecondEntersIt)
     EXPECT_TRUE(row_shows(FILE_ROWS_X, 0, "inside.mp3", col_black, col_white));
     EXPECT_TRUE(row_shows(FOLDER_ROWS_X, 0, "deeper", col_black, col_white));
     EXPECT_TRUE(row_shows(FOLDER_ROWS_X, 1, "", col_black, col_white));
-    const std::string path = real(dir + "/beta");
-    EXPECT_TRUE(ui::shows_text(dialog_image, 83, 54, path.c_str(), col_white, list_font()));
-    EXPECT_TRUE(same_area(screen, WX + 83, WY + 51, dialog_image, 83, 51, 497, 19));
+    const std::string line = "CWD:  " + real(dir + "/beta");
+    EXPECT_TRUE(ui::shows_text(dialog_image, 40, 54, line.c_str(), col_white, list_font()));
+    EXPECT_TRUE(same_area(screen, WX + 33, WY + 51, dialog_image, 33, 51, 561, 19));
 
     click_button(0);   // Up, found by its id 0
     EXPECT_EQ(browser_cwd, real(dir));
     EXPECT_EQ(folder_count, 2);
+}
+
+// After Up, a drive or a folder entered, the folder line is exactly the one an opening in that
+// folder shows: no pixel of the longer path before it, nor of "CWD:", stays behind.
+TEST_F(Browser, TheFolderLineAfterAChangeIsTheOneAnOpeningShows)
+{
+    const std::string dir = folder();
+    const std::string deep = dir + "/" + std::string(30, 'W');
+    fs::create_directory(deep);
+    constexpr int X = 33, Y = 51, W = 561, H = 19;   // the whole bar, window coordinates
+    auto line_at_opening = [&](const std::string &where) {
+        open_music(where);
+        auto shot = std::make_unique<Bitmap>(W, H);
+        blit(dialog_image, shot->b, X, Y, 0, 0, W, H);
+        ui::keys_once(K_ESC);
+        return shot;
+    };
+    const auto at_dir = line_at_opening(dir);
+    const auto at_deep = line_at_opening(deep);
+    const auto at_root = line_at_opening("/");
+
+    open_music(dir);
+    struct Step {
+        std::function<void()> act;
+        const Bitmap &want;
+        const char *why;
+    };
+    const Step steps[] = {
+        {[] { click_folder_row(0); click_folder_row(0); }, *at_deep, "a folder entered"},
+        {[] { click_region(cwd_button); }, *at_dir, "Up from the longer path"},
+        {[] { click_button('R'); }, *at_root, "a drive"},
+    };
+    for (const Step &s : steps) {
+        s.act();
+        pass(750, 590, 0);   // the pointer off the window
+        EXPECT_TRUE(same_area(dialog_image, X, Y, s.want.b, 0, 0, W, H)) << s.why;
+        EXPECT_TRUE(same_area(screen, WX + X, WY + Y, s.want.b, 0, 0, W, H)) << s.why;
+    }
 }
 
 TEST_F(Browser, UpStaysAtTheRoot)
@@ -473,6 +513,56 @@ TEST_F(Browser, SelectFilesAndSelectFolder)
     pass(mouse_x, mouse_y, 0);
     click_button(SELECT_FOLDER_ID);   // no folder chosen: this folder's files
     EXPECT_EQ(song_log.songs.size(), 3u);
+}
+
+// "Select folder" on a chosen folder that cannot be entered stays where it is and adds that
+// folder's files, as a failing change of folder always does.
+TEST_F(Browser, SelectFolderThatCannotBeEnteredAddsTheCurrentFolder)
+{
+    const std::string dir = folder();
+    add_files(dir, "here", 2, ".mp3");
+    fs::create_directory(dir + "/gone");
+    open_music(dir);
+    const int gone = index_of_folder("gone");
+    ASSERT_GE(gone, 0);
+    click_folder_row(gone);
+    fs::remove(dir + "/gone");
+    click_button(SELECT_FOLDER_ID);
+    EXPECT_EQ(browser_open, 0);
+    std::vector<std::pair<std::string, std::string>> want;
+    for (const std::string &name : listed(dir, false, ".mp3"))
+        want.emplace_back(real(dir), name);
+    EXPECT_EQ(song_log.songs, want);
+    EXPECT_STREQ(music_dir, real(dir).c_str());
+    EXPECT_EQ(cwd(), start_dir);
+}
+
+// Every folder whose path fits the folder line's 256 bytes can be entered, by a second click
+// and by Up alike.
+TEST_F(Browser, FoldersWithPathsUpTo255BytesCanBeEntered)
+{
+    const std::string dir = real(folder());
+    ASSERT_LT(dir.size(), 200u);
+    const std::string parent = dir + "/" + std::string(251 - dir.size() - 1, 'p');
+    const std::string child = parent + "/c";
+    const std::string too_deep = child + "/" + std::string(5, 'd');   // 259 bytes
+    ASSERT_EQ(parent.size(), 251u);
+    ASSERT_EQ(child.size(), 253u);
+    fs::create_directories(too_deep);
+    open_music(dir);
+    click_folder_row(0);
+    click_folder_row(0);
+    EXPECT_EQ(browser_cwd, parent) << "a second click, 251 bytes";
+    click_folder_row(0);
+    click_folder_row(0);
+    EXPECT_EQ(browser_cwd, child) << "a second click, 253 bytes";
+    click_folder_row(0);
+    click_folder_row(0);
+    EXPECT_EQ(browser_cwd, child) << "259 bytes do not fit: the folder stays";
+    EXPECT_EQ(cwd(), child);
+    click_region(cwd_button);
+    EXPECT_EQ(browser_cwd, parent) << "Up, 251 bytes";
+    EXPECT_EQ(cwd(), parent);
 }
 
 TEST_F(Browser, HugeFolderFillsTheTablesAndScrolls)

@@ -10,6 +10,7 @@
 #include "video/keys.h"
 
 #include <cstring>
+#include <vector>
 
 using namespace ui;
 
@@ -127,9 +128,13 @@ TEST(InfoWindows, TextsInTheirColours)
         {&HELP, 18, 299, 0, 0, 0, false, "instance when the program is run."},
         {&CREDITS, 13, 38, 0, 40, 192, false, "Thanks to"},
         {&CREDITS, 13, 89, 0, 40, 192, false, "Thanks to"},
-        {&CREDITS, 158, 38, 0, 40, 192, false, "for the windows rand() function code."},
-        {&CREDITS, 158, 55, 0, 40, 192, false, "for the code to generate ms deals."},
-        {&CREDITS, 200, 72, 0, 40, 192, false, "for helping with scroll bar."},
+        {&CREDITS, 85, 38, 248, 96, 88, true, "Allegro 4"},
+        {&CREDITS, 158, 38, 0, 40, 192, false, "for graphics, input, sound and timers."},
+        {&CREDITS, 85, 55, 248, 96, 88, true, "libmpg123"},
+        {&CREDITS, 158, 55, 0, 40, 192, false, "for decoding the MP3 songs."},
+        {&CREDITS, 85, 72, 248, 96, 88, true, "JPGalleg"},
+        {&CREDITS, 200, 72, 0, 40, 192, false, "and libjpeg-turbo for JPEGs."},
+        {&CREDITS, 85, 89, 248, 96, 88, true, "the DejaVu fonts and FreeType"},
         {&CREDITS, 14, 181, 40, 104, 0, false,
          "Thanks to those who reported bugs, comments and those"},
         {&CREDITS, 14, 198, 40, 104, 0, false, "who enjoyed using this program."},
@@ -260,6 +265,25 @@ TEST(InfoWindows, OwnContentStaysInsideTheWindow)
     }
 }
 
+// Each thanked name ends before its row's words go on, so the two never print over each other.
+TEST(InfoWindows, CreditsNamesEndBeforeTheirRowGoesOn)
+{
+    prepare();
+    open_window(CREDITS);
+    ASSERT_GT(dialog_window, 0);
+    const int salmon = colour(248, 96, 88), blue = colour(0, 40, 192);
+    const struct {
+        int y, goes_on;
+    } rows[] = {{38, 158}, {55, 158}, {72, 200}};
+    for (const auto &r : rows) {
+        EXPECT_GT(count_colour(dialog_image, 85, r.y, r.goes_on - 85, 16, salmon), 0) << r.y;
+        EXPECT_EQ(count_colour(dialog_image, r.goes_on - 1, r.y, 412 - r.goes_on, 16, salmon), 0)
+            << r.y << ": the name runs into the words after it";
+        EXPECT_EQ(count_colour(dialog_image, 85, r.y, r.goes_on - 85, 16, blue), 0) << r.y;
+    }
+    finish();
+}
+
 TEST_F(Interface, F2OverAboutAuthorLaysOutDescendingColumns)
 {
     open_window(AUTHOR);
@@ -302,26 +326,47 @@ TEST(InfoWindows, F2WithAGameInProgressOrInHelpDoesNothing)
     }
 }
 
-TEST_F(Interface, FaceDownCreditsDealRemembersItsNumber)
+// The label and Restart name the deal on the table: the face-down Credits deal is Alrand's
+// whatever the settings say, and a generator chosen in Options meanwhile waits for a new game.
+TEST_F(Interface, LabelAndRestartNameTheDealOnTheTable)
 {
+    auto board_of = [](void (*deal)(int), int n) {
+        std::vector<int> b;
+        deal(n);
+        b.assign(&board[0][0], &board[0][0] + 9 * 21);
+        return b;
+    };
+    auto on_table = [] { return std::vector<int>(&board[0][0], &board[0][0] + 9 * 21); };
+    const auto alrand_10897 = board_of([](int n) { deal_alrand((unsigned)n); }, 10897);
+    const auto ms_617 = board_of(deal_ms, 617);
+
     start_game(START_NUMBERED, 617);
     cards_left = 0;   // the game is over: F2 may deal
     open_window(CREDITS);
     ui::key(K_F2);
     ASSERT_EQ(special_deal, 2);
     EXPECT_EQ(game_number, 10897) << "the number last dealt";
+    EXPECT_EQ(on_table(), alrand_10897);
     move_to(20, 581);
-    EXPECT_TRUE(shows_text(screen, label_x(), label_y(), "#MS 10897", ZERO)) << "the label";
-    // Restart deals it again.
+    EXPECT_TRUE(shows_text(screen, label_x(), label_y(), "#AL 10897", ZERO)) << "the label";
     cards_left = 0;
     raise_menu_request(MENU_GAME, REQ_RESTART);
     move_to(20, 580);
     EXPECT_EQ(game_number, 10897);
-    int again[9][21];
-    memcpy(again, board, sizeof again);
-    deal_ms(10897);
-    EXPECT_EQ(memcmp(again, board, sizeof again), 0) << "the table holds deal 10897";
+    EXPECT_EQ(on_table(), alrand_10897) << "Restart deals it again";
+    EXPECT_TRUE(shows_text(screen, label_x(), label_y(), "#AL 10897", ZERO));
     special_deal = 0;
+
+    start_game(START_NUMBERED, 617);
+    ms_deal = 0;   // Options chose Alrand deals during the game
+    alrand_deal = 1;
+    cards_left = 0;
+    raise_menu_request(MENU_GAME, REQ_RESTART);
+    move_to(20, 581);
+    EXPECT_EQ(on_table(), ms_617) << "Restart keeps the generator of the deal it restarts";
+    EXPECT_TRUE(shows_text(screen, label_x(), label_y(), "#MS 617", ZERO));
+    ms_deal = 1;
+    alrand_deal = 0;
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 // screen.
 #include "browser_fixture.h"
 
+#include <memory>
+
 using namespace bt;
 
 namespace {
@@ -182,6 +184,51 @@ TEST_F(ListView, ArrowPressedAndReleasedElsewhereLooksRaisedAgain)
     EXPECT_TRUE(ui::screen_shows_back_buffer());
 }
 
+// The arrow keeps its pressed look for as long as it is held, also when its press scrolled the
+// list and the rows and scroll column were put on the screen again.
+TEST_F(ListView, AnArrowThatScrollsLooksPressedUntilReleased)
+{
+    open_with_files(40);
+    // Each arrow's pressed look where its press cannot scroll (up at the top, down at the end).
+    auto held_look = [&](int r) {
+        const Region a = regions[r];
+        press(a.x + 7, a.y + 7);
+        pass(50, 300, 1);   // held, the pointer away from the arrow
+        auto shot = std::make_unique<Bitmap>(16, 16);
+        blit(screen, shot->b, a.x, a.y, 0, 0, 16, 16);
+        release(50, 300);
+        return shot;
+    };
+    const int up = arrow(FILE_UP_ARROW), down = arrow(FILE_DOWN_ARROW);
+    const auto up_held = held_look(up);
+    for (int i = 0; i < 16; i++)
+        click_arrow(FILE_DOWN_ARROW);
+    ASSERT_EQ(file_top, 16) << "the last entry in the last row";
+    const auto down_held = held_look(down);
+    click_arrow(FILE_UP_ARROW);
+
+    struct Case {
+        int r;
+        const Bitmap &look;
+        int top_after;
+        const char *why;
+    };
+    const Case cases[] = {{down, *down_held, 16, "down"}, {up, *up_held, 15, "up"}};
+    for (const Case &c : cases) {
+        const Region a = regions[c.r];
+        pass(50, 300, 0);
+        Bitmap raised(16, 16);
+        blit(screen, raised.b, a.x, a.y, 0, 0, 16, 16);
+        press(a.x + 7, a.y + 7);
+        EXPECT_EQ(file_top, c.top_after) << c.why << ": the press scrolled";
+        pass(50, 300, 1);
+        EXPECT_TRUE(same_area(screen, a.x, a.y, c.look.b, 0, 0, 16, 16)) << c.why;
+        EXPECT_TRUE(ui::screen_shows_back_buffer()) << c.why;
+        release(50, 300);
+        EXPECT_TRUE(same_area(screen, a.x, a.y, raised.b, 0, 0, 16, 16)) << c.why;
+    }
+}
+
 TEST_F(ListView, ThumbDragMovesTheRowsAndClamps)
 {
     open_with_files(100);
@@ -304,6 +351,41 @@ TEST_F(ListView, LongNamesShowTheirFirst34Characters)
     open_music(dir);
     ASSERT_EQ(file_count, 1);
     EXPECT_TRUE(row_shows(FILE_ROWS_X, 0, forty.substr(0, 34).c_str(), col_black, col_white));
+}
+
+// Wide letters measure more than a row has room for long before 34 characters: a name keeps
+// what fits in its row, and nothing of it stays behind beside the row when the list changes.
+TEST_F(ListView, WideNamesAreCutToTheirRow)
+{
+    dir = folder("wide");
+    const std::string folder_name(40, 'M'), file_name = std::string(36, 'W') + ".mp3";
+    fs::create_directory(dir + "/" + folder_name);
+    touch(dir + "/" + folder_name + "/a.mp3");
+    touch(dir + "/" + file_name);
+    open_music(dir);
+    ASSERT_EQ(folder_count, 1);
+    ASSERT_EQ(file_count, 1);
+    // The name's room: from row x + 2 to the row fill's last column, row x + 250.
+    auto fitting = [](char c) {
+        const char one[] = {c, '\0'};
+        return std::string(248 / text_length(list_font(), one), c);
+    };
+    ASSERT_LT(fitting('M').size(), 34u) << "the width cuts before the character count";
+    EXPECT_TRUE(row_shows(FOLDER_ROWS_X, 0, fitting('M').c_str(), col_black, col_white));
+    EXPECT_TRUE(row_shows(FILE_ROWS_X, 0, fitting('W').c_str(), col_black, col_white));
+    click_folder_row(0);
+    EXPECT_TRUE(row_shows(FOLDER_ROWS_X, 0, fitting('M').c_str(), col_white, col_title))
+        << "highlighted";
+
+    click_folder_row(0);   // into the folder: short names, the old ones gone without a trace
+    ASSERT_EQ(file_count, 1);
+    for (int list_x : {FOLDER_ROWS_X, FILE_ROWS_X}) {
+        // Between the rows' right edge and the scroll column the box stays its white.
+        const int x = list_x + LIST_ROW_W + 1, w = 280 - FOLDER_ROWS_X - LIST_ROW_W - 1;
+        EXPECT_EQ(ui::count_colour(dialog_image, x, LIST_ROWS_Y, w, 16 * 24, col_white),
+                  w * 16 * 24)
+            << list_x;
+    }
 }
 
 TEST(RowText, PrintableAndCut)

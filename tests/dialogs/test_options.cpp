@@ -291,6 +291,23 @@ TEST_F(Interface, SpeedFieldDigitsAndBackspace)
     EXPECT_EQ(on_disk("settings", "animation_speed"), "200");
 }
 
+// Alt+X ends the run at once, Options open or not: the speed typed into the field is kept as
+// closing the window would keep it.
+TEST_F(Interface, AltXWithOptionsOpenKeepsTheTypedSpeed)
+{
+    set_config_file("config.txt");
+    animation_speed = 20;
+    open_options_by_request();
+    for (int k : {K_BACKSPACE, K_BACKSPACE, 0x0100 | '4', 0x0100 | '5'})
+        ui::key(k);
+    ASSERT_EQ(animation_speed, 45);
+    ASSERT_EQ(on_disk("settings", "animation_speed"), "");
+    ::key[KEY_ALT] = ::key[KEY_X] = 1;
+    EXPECT_FALSE(main_loop_pass()) << "the run ends";
+    ::key[KEY_ALT] = ::key[KEY_X] = 0;
+    EXPECT_EQ(on_disk("settings", "animation_speed"), "45");
+}
+
 TEST(Options, EmptiedSpeedStoresSixtyHoweverItCloses)
 {
     for (int way : {0, 1}) {   // Esc, the close box
@@ -379,11 +396,14 @@ TEST_F(Interface, NewGeneratorDealsFromTheNextGameOn)
     ui::key(K_ESC);
     EXPECT_EQ(memcmp(before, board, sizeof before), 0) << "the game on the table stays";
     EXPECT_EQ(cards_left, 52);
-    // Restart with no game in progress deals game 1 again, now with Alrand: its first row is
-    // 3D 6S JS AD 8H 5H QD 7S.
+    // Restart deals the game on the table again: game 1 as MS dealt it.
     cards_left = 0;
     raise_menu_request(MENU_GAME, REQ_RESTART);
     move_to(600, 551);
+    EXPECT_EQ(memcmp(before, board, sizeof before), 0) << "Restart keeps the deal's generator";
+    // The next game is Alrand's: game 1 then has the first row 3D 6S JS AD 8H 5H QD 7S.
+    cards_left = 0;
+    start_game(START_NUMBERED, 1);
     const char *names[] = {"3D", "6S", "JS", "AD", "8H", "5H", "QD", "7S"};
     for (int c = 1; c <= 8; c++) {
         const char *n = names[c - 1];

@@ -80,6 +80,35 @@ TEST_F(PlayerTest, DraggingTheThumbOfTwentyOneSongsToTheBottom)
                           track_bottom - 256 - boxes[0].y, 16, 257));
 }
 
+// A scroll arrow shows its pressed picture from the press to the release, also when the press
+// scrolled the list and the rows and the scroll column went to the screen again.
+TEST_F(PlayerTest, AScrollArrowThatScrollsLooksPressedUntilReleased)
+{
+    open_player();
+    fill_list(30);
+    struct Case {
+        int box;
+        const SkinRect &held, &raised;
+        int scroll_after;
+    };
+    const Case cases[] = {{BOX_SCROLL_DOWN, SKIN_DOWN_DOWN, SKIN_DOWN, 1},
+                          {BOX_SCROLL_UP, SKIN_UP_DOWN, SKIN_UP, 0}};
+    for (const Case &c : cases) {
+        const int x = mid_x(c.box), y = mid_y(c.box);
+        pass(x, y, 0);
+        pass(x, y, 1);
+        pass(x, y, 1);
+        ASSERT_EQ(list_scroll, c.scroll_after) << c.box << ": the press scrolled";
+        EXPECT_TRUE(same_area(clean_shot()->b, boxes[c.box].x, boxes[c.box].y, player_skin,
+                              c.held.x, c.held.y, 16, 16))
+            << c.box << ": held";
+        release(x, y);
+        EXPECT_TRUE(same_area(clean_shot()->b, boxes[c.box].x, boxes[c.box].y, player_skin,
+                              c.raised.x, c.raised.y, 16, 16))
+            << c.box << ": released";
+    }
+}
+
 TEST_F(PlayerTest, ThreeDigitNumbersMoveTheName)
 {
     open_player();
@@ -186,6 +215,28 @@ TEST_F(PlayerTest, TheDetailsPanelDescribesTheSongBeingPlayed)
     EXPECT_TRUE(ui::shows_text(screen, x0 + 155, y0 + 52, "song1.mp3", col_black, f));
     EXPECT_TRUE(ui::shows_text(screen, x0 + 155, y0 + 68, "Length: 0:02", col_black, f));
     EXPECT_TRUE(ui::shows_text(screen, x0 + 155, y0 + 84, "Bitrate: 128 Kbits", col_black, f));
+}
+
+// A name of the full 43 bytes in wide letters is wider than the panel: it keeps what fits in
+// the panel, and the window's frame beside the panel stays as the skin draws it.
+TEST_F(PlayerTest, AWideNameInTheDetailsStaysInsideThePanel)
+{
+    open_player();
+    add({"song1.mp3"});
+    const std::string name(PLAYLIST_NAME_SIZE - 1, 'W');
+    snprintf(player_state.entries[0].name, PLAYLIST_NAME_SIZE, "%s", name.c_str());
+    click_box(BOX_PLAY);
+    ASSERT_TRUE(player_state.playing);
+    // The name's room: from x 155 to the panel's last column, 140 + 249 - 1.
+    const int fits = 234 / text_length(list_font(), "W");
+    ASSERT_LT(fits, (int)name.size());
+    const int x0 = boxes[0].x, y0 = boxes[0].y;
+    const auto shot = clean_shot();
+    EXPECT_TRUE(ui::shows_text(shot->b, x0 + 155, y0 + 52, name.substr(0, fits).c_str(),
+                               col_black, list_font()));
+    EXPECT_TRUE(same_area(shot->b, x0 + 389, y0 + 17, player_skin, 389, 17, 400 - 389, 95))
+        << "the frame right of the panel";
+    EXPECT_TRUE(same_area(player_canvas, 389, 17, player_skin, 389, 17, 400 - 389, 95));
 }
 
 TEST_F(PlayerTest, TheTimeShowsMinutesAndTwoDigitSeconds)

@@ -194,6 +194,33 @@ TEST_F(PlayerTest, ASongThatCannotBeOpenedIsSaidOnceNotEveryRound)
     }
 }
 
+// The picked song that cannot be opened is given up for the next one: its row shows what it
+// is now (neither picked nor playing), and the song that plays shows as playing.
+TEST_F(PlayerTest, APickedSongThatCannotBeOpenedIsRepaintedAfterTheSkip)
+{
+    const std::string folder = dir + "/music";
+    std::filesystem::create_directories(folder);
+    for (const char *n : {"song1.mp3", "song2.mp3", "song3.mp3"})
+        std::filesystem::copy_file(song_path(n), folder + "/" + n);
+    open_player();
+    for (const char *n : {"song1.mp3", "song2.mp3", "song3.mp3"})
+        ASSERT_TRUE(add_song_from_browser(folder.c_str(), n));
+    player_state.entries[2].mark = 1;   // the song played next is marked: playing comes first
+    std::filesystem::remove(folder + "/song2.mp3");
+    fake_sound.give = false;   // the music stands still while the rows are looked at
+    auto fill = [](int row) {
+        return getpixel(clean_shot()->b, boxes[0].x + 320, boxes[0].y + 170 + 16 * row + 14);
+    };
+    click_box(BOX_FIRST_ROW + 1);
+    ASSERT_EQ(fill(1), col_title) << "picked";
+    click_box(BOX_FIRST_ROW + 1);
+    ASSERT_EQ(playing_number(), 3);
+    EXPECT_EQ(player_state.selected, -1);
+    EXPECT_EQ(fill(1), col_white) << "song 2 is neither picked nor playing";
+    EXPECT_EQ(fill(2), makecol(255, 125, 0)) << "song 3 plays";
+    EXPECT_EQ(fill(0), col_white);
+}
+
 TEST_F(PlayerTest, SongsThatBreakOffAtOnceEndTheMusicAfterOneRound)
 {
     const std::string folder = dir + "/music";

@@ -561,10 +561,11 @@ TEST_F(BadInputBrowser, UnreadableFolders)
     click_folder_row(e);
     EXPECT_EQ(std::string(browser_cwd), before) << "it cannot be entered: the browser stays";
     EXPECT_EQ(file_count, 1);
-    // "Select folder" on it adds nothing rather than the folder around it.
+    // "Select folder" on it stays where it is and adds the files of the folder shown.
     click_folder_row(e);
     click_button(SELECT_FOLDER_ID);
-    EXPECT_TRUE(song_log.songs.empty());
+    ASSERT_EQ(song_log.songs.size(), 1u);
+    EXPECT_EQ(song_log.songs[0].second, "open.mp3");
     if (browser_open == 1)
         ui::keys_once(K_ESC);
 

@@ -109,6 +109,29 @@ TEST_F(GameTable, FaceRestsWhileTableHoverIsOff)
     EXPECT_EQ(face_state, FACE_RIGHT);
 }
 
+// Options switches the background during a game, but the cell row on the table keeps the
+// layout it was drawn with until the next game: the face turns in that row's box.
+TEST_F(GameTable, FaceKeepsTheLayoutTheTableWasDrawnWith)
+{
+    struct Case {
+        const Layout &drawn;
+        int switched_to;
+    };
+    const Case cases[] = {{LAYOUTS[3], 0}, {LAYOUTS[0], 1}, {LAYOUTS[4], 0}, {LAYOUTS[1], 1}};
+    for (const Case &c : cases) {
+        const Layout &l = c.drawn;
+        compose(l);
+        background = c.switched_to;
+        const std::string why = "drawn with background " + std::to_string(l.background);
+        pass(l.right_limit + 1, l.band_top + 1, 0);
+        EXPECT_EQ(face_state, FACE_RIGHT) << why;
+        EXPECT_TRUE(face_shows(l, FACE_RIGHT_PICTURE)) << why;
+        pass(l.left_limit - 1, l.band_bottom - 1, 0);
+        EXPECT_EQ(face_state, FACE_LEFT) << why;
+        EXPECT_TRUE(face_shows(l, FACE_LEFT_PICTURE)) << why;
+    }
+}
+
 TEST_F(GameTable, NewGameFacesLeftThenTurnsRight)
 {
     const Layout &l = LAYOUTS[1];

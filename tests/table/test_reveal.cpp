@@ -4,7 +4,9 @@
 #include "../game/table_fixture.h"
 
 #include "table/reveal.h"
+#include "video/keys.h"
 
+#include <functional>
 #include <memory>
 
 using namespace table;
@@ -161,6 +163,61 @@ TEST_F(GameTable, FaceDownDealShowsTheBackWhole)
     const Shot after;
     EXPECT_TRUE(same(before, after));
     special_deal = 0;
+}
+
+// A window or a menu that opens while a card is held in view: the column is put back before it
+// opens, nothing of the column is drawn over it, and once it is gone the table is as before.
+TEST_F(GameTable, AWindowOrMenuOpeningEndsTheViewFirst)
+{
+    const Position middle = {{"5C 4D", "", "QH", "JS", "KH QS JD TC 9D 8S", "9H", "TS", "TD"},
+                             {"7C", "", "", ""},
+                             {"", "AD", "", ""}};
+    build(middle);
+    const Region jd = regions[card_region(code_of("JD"))];
+    const int x = jd.x + 30, y = jd.y + 5;
+    // The Statistics window (280 x 310, centred) covers the card and the column below it.
+    ASSERT_TRUE(260 < jd.x && jd.x + CARD_W < 540 && 145 < jd.y && jd.y < 455 - 2 * CARD_H)
+        << jd.x << "," << jd.y;
+    const Region title = regions[0];   // the Game menu's title
+    struct Case {
+        std::function<void()> open;
+        std::function<bool()> is_open;
+        const char *why;
+    };
+    const Case cases[] = {
+        {[&] {
+             simulate_keypress(K_F4);
+             pass(x, y, RIGHT);
+             pass(x, y, RIGHT);
+         },
+         [] { return window_open == 1 && dialog_window > 0; }, "F4 opens Statistics"},
+        {[&] {
+             pass(title.x + 10, title.y + 8, RIGHT);
+             pass(title.x + 10, title.y + 8, RIGHT | 1);
+             pass(title.x + 10, title.y + 8, RIGHT);
+         },
+         [] { return menu_open == 1; }, "a left click on a menu title"},
+    };
+    for (const Case &c : cases) {
+        pass(x, y, 0);
+        const Shot before;
+        right_press(x, y);
+        ASSERT_EQ(reveal_active, 1) << c.why;
+        c.open();
+        ASSERT_TRUE(c.is_open()) << c.why;
+        EXPECT_EQ(reveal_active, 0) << c.why << ": ended before it opened";
+        const Shot opened;
+        right_release(mouse_x, mouse_y);
+        const Shot released;
+        EXPECT_TRUE(same(opened, released)) << c.why << ": nothing drawn over it";
+        simulate_keypress(K_ESC);
+        pass(x, y, 0);
+        pass(x, y, 0);
+        ASSERT_FALSE(c.is_open()) << c.why;
+        const Shot after;
+        EXPECT_TRUE(same_area(before.b, jd.x, jd.y, after.b, jd.x, jd.y, CARD_W, 600 - jd.y))
+            << c.why << ": the column as it was";
+    }
 }
 
 TEST_F(GameTable, NewGameEndsAHeldView)
