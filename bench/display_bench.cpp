@@ -7,6 +7,7 @@
 // Usage: display_bench [game folder] [runs]
 #include "game/board.h"
 #include "gui/menu_model.h"
+#include "gui/regions.h"
 #include "table/animation.h"
 #include "table/board_view.h"
 #include "table/render.h"

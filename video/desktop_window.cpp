@@ -8,6 +8,7 @@
 // in it at the larger factor.
 #include "video/desktop_window.h"
 
+#include "video/bg_manager.h"
 #include "video/display.h"
 #include "video/event_wait.h"
 
@@ -233,4 +234,5 @@ void toggle_full_screen(BITMAP *canvas)
     if (!set_display(canvas_w, canvas_h, f))
         set_display(canvas_w, canvas_h, 1);
     present_area(canvas, 0, 0, canvas_w, canvas_h);
+    bg_manager_kick();   // the background thread sends the picture; it sleeps otherwise
 }
