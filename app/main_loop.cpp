@@ -21,8 +21,11 @@
 #include "table/screen.h"
 #include "table/start.h"
 #include "video/config.h"
+#include "video/desktop_window.h"
 #include "video/event_wait.h"
+#include "video/keys.h"
 #include "video/pointer.h"
+#include "video/system.h"
 
 #include <allegro.h>
 
@@ -56,7 +59,12 @@ void handle_key()
     if (!keypressed())
         return;
     end_reveal();   // a key may open a menu or a window: a card held in view goes back first
-    const int k = menu_key(readkey());   // function keys and the menu bar first
+    const int raw = readkey();
+    if ((raw & 0xff00) == K_F11) {
+        toggle_full_screen(back_buffer);   // the desktop's business, open windows or not
+        return;
+    }
+    const int k = menu_key(raw);         // function keys and the menu bar first
     dialog_key(k);                       // then the open dialog: Esc, digits, F2
     serve_game_request();                // F2 over an information window deals at once
 }
@@ -95,6 +103,8 @@ bool main_loop_pass()
     }
     if (right_released)
         end_reveal();
+    if (take_close_request())
+        desktop_close();   // the desktop's close button, served as the close box's release
     if (quit_requested == 1)
         return false;   // a quitting pass opens nothing, hovers nothing, reads no key
 

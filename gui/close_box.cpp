@@ -42,12 +42,32 @@ void screen_close_release()
     const int mx = mouse_pos_x, my = mouse_pos_y;
     if (!(r.x <= mx && mx <= r.x + r.w && r.y <= my && my <= r.y + r.h))
         return;
+    close_command();
+}
+
+void close_command()
+{
     if (cards_left == 0) {
         quit_requested = 1;
     } else {
         raise_menu_request(MENU_GAME, REQ_NEW_GAME);
         confirm_for_exit = 1;
     }
+}
+
+void desktop_close()
+{
+    if (cards_left == 0) {
+        quit_requested = 1;   // nothing to lose: whatever is open, the run ends
+        return;
+    }
+    // The confirmation would open over an open window and shift its regions when it closed;
+    // the close box cannot be pressed then either.
+    if (window_open != 0)
+        return;
+    if (menu_open != 0)
+        close_menu();
+    close_command();
 }
 
 void screen_close_press()

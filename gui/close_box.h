@@ -7,3 +7,8 @@ void screen_close_press();
 // The release part: released on the close box, its border included, no game ends the program
 // and a game in progress asks first, as Exit does.
 void screen_close_release();
+// The close box's command: no game ends the program, a game in progress asks first.
+void close_command();
+// The desktop's close button (its close key too): the close box's command, served by the loop.
+// A game in progress is not asked about while a window is open; an open menu closes first.
+void desktop_close();

@@ -1,6 +1,8 @@
 // video/config.cpp -- config.txt keys and their defaults.
 #include "video/config.h"
 
+#include "video/display.h"
+
 #include <allegro.h>
 #include <cerrno>
 #include <climits>
@@ -25,6 +27,7 @@ int animation_speed = 20;
 int custom_driver = 0;
 int custom_w = 648;
 int custom_h = 520;
+int scale = 1;
 char start_dir[PATH_SIZE] = "";
 
 namespace {
@@ -298,6 +301,8 @@ void read_config()
     custom_w = read_key("tresselni", "custom_w", 648, 640, 8192);
     custom_h = read_key("tresselni", "custom_h", 520, 480, 8192);
     custom_driver_name = read_key("tresselin", "custom_driver_name", 2);
+    // Without the key the window keeps the canvas's own size, as it always had.
+    scale = read_key("tresselin", "scale", 1, SCALE_AUTO, SCALE_MAX);
 }
 
 bool bars_on() { return fullscreen == 1 || status_bar == 1; }

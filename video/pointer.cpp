@@ -2,6 +2,7 @@
 #include "video/pointer.h"
 
 #include "video/bg_manager.h"
+#include "video/display.h"
 #include "video/input.h"
 #include "video/overlay.h"
 #include "video/system.h"
@@ -52,8 +53,7 @@ void put_back_under(int px, int py, int w, int h)
 
 void show_area(int x, int y, int w, int h)
 {
-    if (screen)
-        blit(back_buffer, screen, x, y, x, y, w, h);
+    present_area(back_buffer, x, y, w, h);
     bg_manager_kick();   // the background thread sends it to the X server; it sleeps otherwise
 }
 
@@ -100,10 +100,10 @@ void init_pointer()
 
     if (mouse_driver)
         set_mouse_sprite_focus(0, 0);
-    const int cx = gfx_driver ? SCREEN_W / 2 : 0;
-    const int cy = gfx_driver ? SCREEN_H / 2 : 0;
+    const int cx = gfx_driver ? screen_w() / 2 : 0;
+    const int cy = gfx_driver ? screen_h() / 2 : 0;
     if (mouse_driver) {
-        position_mouse(cx, cy);
+        place_mouse(cx, cy);
         bg_manager_kick();   // the X pointer moves now, not after the first screen is composed
     }
     mouse_pos_x = pointer_x = pointer_prev_x = cx;
@@ -112,8 +112,8 @@ void init_pointer()
 
 void update_pointer()
 {
-    const int mx = mouse_x;
-    const int my = mouse_y;
+    const int mx = canvas_mouse_x();
+    const int my = canvas_mouse_y();
     pointer_x = mouse_pos_x = mx;
     pointer_y = mouse_pos_y = my;
 

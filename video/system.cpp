@@ -5,10 +5,13 @@
 
 #include "video/config.h"
 #include "video/datafile_check.h"
+#include "video/desktop_window.h"
+#include "video/display.h"
 #include "video/pointer.h"
 #include "platform/dos_fs.h"
 #include "platform/heap.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <cstdlib>
@@ -84,6 +87,38 @@ bool make(BITMAP *&slot, int w, int h, bool cleared = true)
     return slot != nullptr;
 }
 
+// The drivers that make a window on the desktop; the others fill the screen themselves.
+bool windowed_card(int card) { return card == GFX_AUTODETECT_WINDOWED || card == GFX_XWINDOWS; }
+
+// Sets the mode for a canvas of cw x ch. A window is made as large as the scale setting asks,
+// with a screen bitmap large enough for the full-screen factor too, so that switching later
+// changes no mode. A larger mode the system refuses is asked again at the canvas's own size.
+int set_canvas_mode(int card, int cw, int ch)
+{
+    int fw = 1, room = 1;
+    if (windowed_card(card)) {
+        int sw = 0, sh = 0;
+        if (get_desktop_resolution(&sw, &sh) != 0)
+            sw = sh = 0;
+        fw = window_factor(scale, sw, sh, cw, ch);
+        room = std::max(fw, filling_factor(sw, sh, cw, ch));
+    }
+    name_desktop_window();
+    if (room > 1) {
+        if (system_services.set_gfx_mode(card, cw * fw, ch * fw, cw * room, ch * room) == 0 &&
+            set_display(cw, ch, fw)) {
+            dress_desktop_window();
+            return 0;
+        }
+        release_display();
+    }
+    if (system_services.set_gfx_mode(card, cw, ch, 0, 0) != 0)
+        return -1;
+    set_display(cw, ch, 1);
+    dress_desktop_window();
+    return 0;
+}
+
 } // namespace
 
 SystemServices real_system_services()
@@ -96,6 +131,8 @@ SystemServices system_services = real_system_services();
 
 int screen_w()
 {
+    if (canvas_w > 0)
+        return canvas_w;
     if (gfx_driver)
         return SCREEN_W;
     return screen ? screen->w : 0;
@@ -103,6 +140,8 @@ int screen_w()
 
 int screen_h()
 {
+    if (canvas_h > 0)
+        return canvas_h;
     if (gfx_driver)
         return SCREEN_H;
     return screen ? screen->h : 0;
@@ -132,7 +171,7 @@ int init_system()
 
     if (custom_driver == 1) {
         set_color_depth(color);
-        if (system_services.set_gfx_mode(custom_driver_name, custom_w, custom_h, 0, 0) == 0) {
+        if (set_canvas_mode(custom_driver_name, custom_w, custom_h) == 0) {
             printf("%d %s", color, "BIT GRAPHICS INITIALIZED SUCCESSFULLY\n");
             if (color <= 8) {
                 color_class = 1;
@@ -157,7 +196,7 @@ int init_system()
         while (depth > 7) {
             if (is_mode_depth(depth)) {
                 set_color_depth(depth);
-                if (system_services.set_gfx_mode(GFX_AUTODETECT_FULLSCREEN, 800, 600, 0, 0) == 0) {
+                if (set_canvas_mode(GFX_AUTODETECT_FULLSCREEN, 800, 600) == 0) {
                     found = true;
                     break;
                 }

@@ -565,13 +565,13 @@ TEST(ShippedConfig, StartsTheWindowedPictureTableWithThePlayer)
     ASSERT_FALSE(ec) << GAME_DIR "/config.txt";
     struct Settings {
         int fullscreen, status_bar, color, mplayer, background, custom_driver_name, custom_driver;
-        int custom_w, custom_h, ms_deal, alrand_deal, animation, animation_speed;
+        int custom_w, custom_h, ms_deal, alrand_deal, animation, animation_speed, scale;
         std::string bg;
     };
     auto now = [] {
         return Settings{fullscreen, status_bar, color, mplayer, background, custom_driver_name,
                         custom_driver, custom_w, custom_h, ms_deal, alrand_deal, animation,
-                        animation_speed, bg};
+                        animation_speed, scale, bg};
     };
     const Settings saved = now();
     enter_dir(dir);
@@ -585,6 +585,7 @@ TEST(ShippedConfig, StartsTheWindowedPictureTableWithThePlayer)
         {"tresselin", "custom_driver_name"}, {"tresselni", "custom_driver"},
         {"tresselni", "custom_w"},    {"tresselni", "custom_h"},     {"settings", "ms_deal"},
         {"settings", "alrand_deal"},  {"settings", "animation"},     {"settings", "animation_speed"},
+        {"tresselin", "scale"},
     };
     for (const auto &k : keys)
         EXPECT_NE(get_config_string(k[0], k[1], nullptr), nullptr) << "[" << k[0] << "] " << k[1];
@@ -604,9 +605,10 @@ TEST(ShippedConfig, StartsTheWindowedPictureTableWithThePlayer)
     alrand_deal = saved.alrand_deal;
     animation = saved.animation;
     animation_speed = saved.animation_speed;
+    scale = saved.scale;
     snprintf(bg, sizeof bg, "%s", saved.bg.c_str());
 
-    EXPECT_EQ(got.fullscreen, 1);
+    EXPECT_EQ(got.fullscreen, 0) << "the desktop draws the title bar";
     EXPECT_EQ(got.status_bar, 0);
     EXPECT_EQ(got.color, 32);
     EXPECT_EQ(got.mplayer, 1);
@@ -620,6 +622,7 @@ TEST(ShippedConfig, StartsTheWindowedPictureTableWithThePlayer)
     EXPECT_EQ(got.alrand_deal, 0);
     EXPECT_EQ(got.animation, 1);
     EXPECT_EQ(got.animation_speed, 20);
+    EXPECT_EQ(got.scale, 0) << "the window fits the screen";
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ class BadConfigE2E : public E2eTest {};
 
 // The text with one line replaced (matched by its key) or, for "#", one line added.
 std::string with_line(const std::string &key, const std::string &line,
-                      std::string text = shipped_config())
+                      std::string text = titled_config())
 {
     if (key == "#")
         return text + line + "\n";
@@ -110,7 +110,7 @@ std::vector<int> last_record(const std::string &path)
 // record, nothing lands in bg/, and the table keeps its picture after the next deal.
 TEST_F(BadConfigE2E, AStartFolderDeeperThanAPathBuffer)
 {
-    GameRun run(shipped_config());
+    GameRun run(titled_config());
     std::string deep = run.folder();
     for (int i = 0; i < 5; i++)
         deep += "/" + std::string(60, 'a' + i);

@@ -43,7 +43,7 @@ TEST_F(BadDataFilesE2E, DataFile)
         "000_CARD_BMP", "the skin file"};
     for (const char *how : rows) {
         SCOPED_TRACE(how);
-        GameRun run(shipped_config());
+        GameRun run(titled_config());
         const std::string alone = run.folder() + "/alone";
         ASSERT_EQ(run_cmd("mkdir -p '" + alone +
                           "' && cp " GAME_DIR "/tresselin " GAME_DIR "/data.dat '" + alone + "/'"),
@@ -65,7 +65,7 @@ TEST_F(BadDataFilesE2E, PlayerSkin)
 {
     // Sound through ALSA's file plugin into /dev/null, so SONGBAY is offered without a card.
     const std::string config =
-        shipped_config() + "\n[sound]\ndigi_card = ALSA\nalsa_device = file:'/dev/null',raw\n";
+        titled_config() + "\n[sound]\ndigi_card = ALSA\nalsa_device = file:'/dev/null',raw\n";
     const char *rows[] = {"empty", "cut", "garbage", "000_SKIN_BMP", "both skins"};
     for (const char *how : rows) {
         SCOPED_TRACE(how);

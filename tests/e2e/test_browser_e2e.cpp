@@ -48,7 +48,7 @@ class BrowserE2E : public E2eTest {};
 
 TEST_F(BrowserE2E, PictureFromAnotherFolderBecomesTheTable)
 {
-    GameRun run(shipped_config());
+    GameRun run(titled_config());
     const std::string pics = run.folder() + "/pics";
     fs::create_directory(pics);
     ASSERT_EQ(system(("convert -size 64x64 xc:'rgb(210,90,30)' -quality 98 '" + pics + "/glow.jpg'")

@@ -97,7 +97,7 @@ std::string value_of(const std::string &config, const std::string &key)
 
 TEST_F(FirstScreenE2E, ShippedLayoutOnThePicture)
 {
-    const std::string config = shipped_config();
+    const std::string config = titled_config();
     ASSERT_EQ(value_of(config, "fullscreen"), "1");
     ASSERT_EQ(value_of(config, "background"), "1");
     std::string bg = value_of(config, "bg");
@@ -195,7 +195,7 @@ TEST_F(FirstScreenE2E, EightBitWithoutBars)
 
 TEST_F(FirstScreenE2E, ClockTipComesAndGoes)
 {
-    GameRun run(shipped_config());
+    GameRun run(titled_config());
     ASSERT_TRUE(run.start()) << run.output();
     ASSERT_TRUE(run.point(400, 300));
     constexpr int TX = 800 - 153, TY = 600 - 48, TW = 150, TH = 18;

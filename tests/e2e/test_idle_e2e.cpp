@@ -78,7 +78,7 @@ void quit(GameRun &run)
 
 TEST_F(IdleE2E, TenMillisecondClickOpensTheGameMenu)
 {
-    GameRun run(shipped_config());
+    GameRun run(titled_config());
     ASSERT_TRUE(run.start()) << run.output();
     ASSERT_TRUE(run.point(ASIDE_X, ASIDE_Y));
     run.pause(300);   // long enough for the loop to be fast asleep
@@ -92,7 +92,7 @@ TEST_F(IdleE2E, TenMillisecondClickOpensTheGameMenu)
 
 TEST_F(IdleE2E, TenMillisecondTapsTypeAGameNumberAndAClickSelectsACard)
 {
-    GameRun run(shipped_config());
+    GameRun run(titled_config());
     ASSERT_TRUE(run.start()) << run.output();
     ASSERT_TRUE(run.point(ASIDE_X, ASIDE_Y));
     run.pause(300);   // long enough for the loop to be fast asleep

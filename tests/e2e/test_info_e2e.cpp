@@ -104,7 +104,7 @@ bool shows_whole_card(const GameRun &run, int code, int x, int y, int px0, int p
 
 TEST_F(InfoE2E, StatisticsFromTheGameMenuClosesWithOk)
 {
-    GameRun run(shipped_config());
+    GameRun run(titled_config());
     ASSERT_TRUE(run.start()) << run.output();
     ASSERT_TRUE(run.point(ASIDE_X, ASIDE_Y));
     const Area table = grab(run, 262, 300, 270, 150);   // under the window, below the menu
@@ -132,7 +132,7 @@ TEST_F(InfoE2E, StatisticsFromTheGameMenuClosesWithOk)
 
 TEST_F(InfoE2E, AnimationSwitchedInOptionsReachesConfig)
 {
-    GameRun run(shipped_config());
+    GameRun run(titled_config());
     ASSERT_TRUE(run.start()) << run.output();
     ASSERT_EQ(config_value(run, "settings", "animation"), "1");
     run.move(ASIDE_X, ASIDE_Y);
@@ -170,7 +170,7 @@ TEST_F(InfoE2E, AnimationSwitchedInOptionsReachesConfig)
 
 TEST_F(InfoE2E, RightButtonHoldsACoveredCardInView)
 {
-    GameRun run(shipped_config());
+    GameRun run(titled_config());
     ASSERT_TRUE(run.start()) << run.output();
     run.move(ASIDE_X, ASIDE_Y);
     run.key("F3");

@@ -120,7 +120,7 @@ void type(GameRun &run, const char *digits)
 
 TEST_F(MenusE2E, GameMenuByClickDealsANewGame)
 {
-    GameRun run(shipped_config());
+    GameRun run(titled_config());
     ASSERT_TRUE(run.start()) << run.output();
     run.click(GAME_TITLE_X, TITLE_Y);
     run.move(ASIDE_X + 200, 140);   // below the panel's items, right of it
@@ -144,7 +144,7 @@ TEST_F(MenusE2E, GameMenuByClickDealsANewGame)
 
 TEST_F(MenusE2E, SelectGameByF3ShowsThatDeal)
 {
-    GameRun run(shipped_config());
+    GameRun run(titled_config());
     ASSERT_TRUE(run.start()) << run.output();
     run.key("F3");
     ASSERT_TRUE(run.wait_shown([&] { return dialog_at(run, 285, 215); })) << "Select Game";
@@ -159,7 +159,7 @@ TEST_F(MenusE2E, SelectGameByF3ShowsThatDeal)
 
 TEST_F(MenusE2E, DraggedDialogTakesClicksAtItsNewPlace)
 {
-    GameRun run(shipped_config());
+    GameRun run(titled_config());
     ASSERT_TRUE(run.start()) << run.output();
     // Table points the window covers now and will not cover after the drag.
     const int probes[][2] = {{450, 350}, {500, 300}, {300, 370}, {510, 220}};
@@ -194,7 +194,7 @@ TEST_F(MenusE2E, DraggedDialogTakesClicksAtItsNewPlace)
 
 TEST_F(MenusE2E, AltGDownEnterOpensSelectGameAndEscClosesIt)
 {
-    GameRun run(shipped_config());
+    GameRun run(titled_config());
     ASSERT_TRUE(run.start()) << run.output();
     ASSERT_TRUE(run.shoot());
     const Rgb table = run.at(300, 230);
@@ -218,7 +218,7 @@ TEST_F(MenusE2E, AltGDownEnterOpensSelectGameAndEscClosesIt)
 
 TEST_F(MenusE2E, ExitWithAGameAsksAndYesEndsCountingTheLoss)
 {
-    GameRun run(shipped_config());
+    GameRun run(titled_config());
     ASSERT_TRUE(run.start()) << run.output();
     const Stats before = read_stats(run);
     run.key("F2");
@@ -239,7 +239,7 @@ TEST_F(MenusE2E, ExitWithAGameAsksAndYesEndsCountingTheLoss)
 
 TEST_F(MenusE2E, CloseBoxWithNoGameEnds)
 {
-    GameRun run(shipped_config());
+    GameRun run(titled_config());
     ASSERT_TRUE(run.start()) << run.output();
     run.click(783, 15);
     EXPECT_EQ(run.wait_exit(20), 0);
@@ -248,7 +248,7 @@ TEST_F(MenusE2E, CloseBoxWithNoGameEnds)
 
 TEST_F(MenusE2E, AltXMidGameCountsTheLossAtTheNextStart)
 {
-    GameRun run(shipped_config());
+    GameRun run(titled_config());
     ASSERT_TRUE(run.start()) << run.output();
     run.key("F2");
     ASSERT_TRUE(run.wait_shown([&] { return table_has_cards(run); })) << "a deal";

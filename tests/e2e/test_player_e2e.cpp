@@ -136,7 +136,7 @@ TEST_F(PlayerE2E, AddPlayPauseAndCloseWithRealSound)
         ASSERT_EQ(run_cmd(cmd), 0) << "sox and lame make the songs";
     }
     std::ofstream(dir + "/config.txt")
-        << shipped_config() << "\n[sound]\ndigi_card = ALSA\nalsa_device = file:'" << capture
+        << titled_config() << "\n[sound]\ndigi_card = ALSA\nalsa_device = file:'" << capture
         << "',raw\nsound_freq = 44100\nsound_bits = 16\nsound_stereo = 1\n";
 
     headless_library();
@@ -254,7 +254,7 @@ TEST_F(PlayerE2E, WithoutItsFolderSongbayIsNotOffered)
 {
     GameRun run(nullptr);
     const std::string dir = run.folder();
-    std::ofstream(dir + "/config.txt") << shipped_config();
+    std::ofstream(dir + "/config.txt") << titled_config();
     ASSERT_EQ(run_cmd("rm -rf '" + dir + "/mplayer'"), 0);
     ASSERT_TRUE(run.start()) << run.output();
     const std::string out = run.output();

@@ -10,7 +10,7 @@ class StartupE2E : public E2eTest {};
 
 TEST_F(StartupE2E, ShippedLayoutPointerFollowsWithoutTrails)
 {
-    GameRun run(shipped_config());
+    GameRun run(titled_config());
     ASSERT_TRUE(run.start()) << run.output();
     EXPECT_EQ(run.width(), 800);
     run.move(300, 300);
@@ -34,12 +34,12 @@ TEST_F(StartupE2E, ShippedLayoutPointerFollowsWithoutTrails)
 
 TEST_F(StartupE2E, AltXEndsCleanlyWritingNothingElse)
 {
-    GameRun run(shipped_config());
+    GameRun run(titled_config());
     ASSERT_TRUE(run.start()) << run.output();
     struct stat before;
     ASSERT_EQ(stat((run.folder() + "/statistics.fyl").c_str(), &before), 0)
         << "a first start creates the statistics file";
-    const std::string config_before = shipped_config();
+    const std::string config_before = titled_config();
     run.alt_x();
     EXPECT_EQ(run.wait_exit(20), 0);
     struct stat after;
@@ -73,7 +73,7 @@ TEST_F(StartupE2E, NoConfigRunsEightBitFelt)
 
 TEST_F(StartupE2E, MissingDataFileSaysSoAndEndsWithZero)
 {
-    GameRun run(shipped_config());
+    GameRun run(titled_config());
     const std::string exe = run.folder() + "/alone/tresselin";
     run_cmd("mkdir -p '" + run.folder() + "/alone' && cp " GAME_DIR "/tresselin '" + exe + "'");
     run.use_executable(exe);

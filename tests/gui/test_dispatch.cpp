@@ -5,6 +5,7 @@
 
 #include "dialogs/confirm.h"
 #include "table/moves.h"
+#include "video/desktop_window.h"
 
 #include <vector>
 
@@ -352,6 +353,44 @@ TEST_F(Interface, CloseBoxRestsUnderAnOpenMenu)
     EXPECT_EQ(menu_open, 0);
     click(CLOSE_X + 10, CLOSE_Y + 9);
     EXPECT_EQ(dialog_kind, DIALOG_CONFIRM) << "with the menu closed it asks";
+}
+
+// The desktop's close button reaches the loop as a request from the library's input thread; the
+// loop serves it as the close box's release, without needing the bars.
+TEST_F(Interface, DesktopCloseButtonActsAsTheCloseBox)
+{
+    note_close_request();
+    move_to(400, 500);
+    EXPECT_EQ(quit_requested, 1) << "no game: the run ends";
+    quit_requested = 0;
+
+    start_game(START_NUMBERED, 12);
+    note_close_request();
+    move_to(400, 501);
+    ASSERT_EQ(dialog_kind, DIALOG_CONFIRM) << "a game in progress: asked first";
+    EXPECT_EQ(confirm_for_exit, 1);
+    EXPECT_EQ(quit_requested, 0);
+    note_close_request();
+    move_to(400, 502);
+    EXPECT_EQ(dialog_kind, DIALOG_CONFIRM) << "asking again changes nothing";
+    click_control(2);   // YES
+    EXPECT_EQ(quit_requested, 1);
+    EXPECT_EQ(game_stats.losses, 1) << "the abandoned game counts as lost";
+    quit_requested = 0;
+}
+
+TEST_F(Interface, DesktopCloseButtonOverAnOpenMenuClosesItAndAsks)
+{
+    start_game(START_NUMBERED, 12);
+    move_to(32, 36);
+    pass(32, 36, 1);
+    release_at(32, 36);
+    ASSERT_EQ(menu_open, 1);
+    note_close_request();
+    move_to(400, 140);
+    EXPECT_EQ(menu_open, 0);
+    EXPECT_EQ(dialog_kind, DIALOG_CONFIRM);
+    EXPECT_EQ(take_close_request(), false) << "served once";
 }
 
 TEST_F(Interface, RequestsWaitingWhileADialogIsOpenAreDropped)

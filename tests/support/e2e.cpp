@@ -4,6 +4,7 @@
 #include <cctype>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,19 +32,23 @@ constexpr int XVFB_START_MS = 30000;
 std::string display_name;
 std::string display_failure;
 pid_t xvfb_pid = -1;
+std::string large_name;
+pid_t large_pid = -1;
 
 void stop_xvfb()
 {
-    if (xvfb_pid > 0) {
-        kill(xvfb_pid, SIGTERM);
-        waitpid(xvfb_pid, nullptr, 0);
-        xvfb_pid = -1;
-    }
+    for (pid_t *pid : {&xvfb_pid, &large_pid})
+        if (*pid > 0) {
+            kill(*pid, SIGTERM);
+            waitpid(*pid, nullptr, 0);
+            *pid = -1;
+        }
 }
 
 // One connection of our own for screenshots: reading the server's pixels directly costs a few
 // milliseconds where a screenshot program costs hundreds, which is what every wait spends.
 Display *shot_display = nullptr;
+Display *large_shot_display = nullptr;
 std::mutex shot_mutex;
 
 int ignore_x_error(Display *, XErrorEvent *) { return 0; }   // a failed read returns no image
@@ -72,7 +77,7 @@ bool on_path(const char *tool)
 
 // Starts Xvfb on a display it picks itself (-displayfd), so no two test programs can take the
 // same number. Empty on failure, with display_failure saying why.
-std::string start_xvfb()
+std::string start_xvfb(const char *geometry, pid_t &started)
 {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) {
@@ -96,7 +101,7 @@ std::string start_xvfb()
         fcntl(fds[1], F_SETFD, 0);   // the one descriptor Xvfb inherits
         char fd[16];
         snprintf(fd, sizeof fd, "%d", fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd, "-screen", "0", "1024x768x24", "-nolisten",
+        execlp("Xvfb", "Xvfb", "-displayfd", fd, "-screen", "0", geometry, "-nolisten",
                "tcp", (char *)nullptr);
         _exit(127);
     }
@@ -123,7 +128,7 @@ std::string start_xvfb()
         waitpid(pid, nullptr, 0);
         return "";
     }
-    xvfb_pid = pid;
+    started = pid;
     static bool stop_at_exit = atexit(stop_xvfb) == 0;
     (void)stop_at_exit;
     return ":" + number.substr(0, number.find('\n'));
@@ -153,6 +158,16 @@ std::string read_text(const std::string &path)
 }
 
 std::string shipped_config() { return read_text(GAME_DIR "/config.txt"); }
+
+std::string titled_config()
+{
+    std::string text = shipped_config();
+    const std::string off = "fullscreen = 0", on = "fullscreen = 1";
+    const size_t at = text.find(off);
+    if (at != std::string::npos)
+        text.replace(at, off.size(), on);
+    return text;
+}
 
 bool wait_until(const std::function<bool()> &holds, int timeout_ms)
 {
@@ -194,7 +209,7 @@ const char *test_display()
     // A server that announced its display yet takes no connection is given up for another.
     for (int attempt = 0; attempt < 3 && display_name.empty() && display_failure.empty();
          attempt++) {
-        display_name = start_xvfb();
+        display_name = start_xvfb("1024x768x24", xvfb_pid);
         if (display_name.empty())
             break;
         XSetErrorHandler(ignore_x_error);
@@ -207,6 +222,16 @@ const char *test_display()
     if (display_name.empty() && display_failure.empty())
         display_failure = "Xvfb took no connection";
     return display_name.c_str();
+}
+
+const char *large_display()
+{
+    if (large_name.empty() && *test_display()) {
+        large_name = start_xvfb("3840x2160x24", large_pid);
+        if (!large_name.empty())
+            large_shot_display = XOpenDisplay(large_name.c_str());
+    }
+    return large_name.c_str();
 }
 
 int run_cmd(const std::string &cmd)
@@ -276,9 +301,9 @@ bool GameRun::start(const std::vector<std::string> &extra_env)
 
 void GameRun::launch(const std::vector<std::string> &extra_env)
 {
-    const char *disp = test_display();
+    const std::string disp = display();
     // Park the X pointer off the game so the first move is a real move.
-    run_cmd("xdotool mousemove 1020 760");
+    x11("xdotool mousemove 1020 760");
     const std::string dir = start_folder_.empty() ? folder() : start_folder_;
     const pid_t parent = getpid();
     pid_ = fork();
@@ -289,7 +314,7 @@ void GameRun::launch(const std::vector<std::string> &extra_env)
         int out = open("output.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(out, 1);
         dup2(out, 2);
-        setenv("DISPLAY", disp, 1);
+        setenv("DISPLAY", disp.c_str(), 1);
         // The sound probe's ALSA plugins are unloaded before exit, so their allocations show as
         // leaks with no symbols; our own code's leaks are caught by the unit tests.
         setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
@@ -304,7 +329,7 @@ bool GameRun::find_drawing_area()
 {
     // The window the game draws into is the one with the mode's size: at +0+0 as a window,
     // centred on the Xvfb screen in a full-screen mode. Lines read "WxH+rx+ry  +ax+ay".
-    std::string tree = run_capture("xwininfo -root -tree 2>/dev/null");
+    std::string tree = x11_capture("xwininfo -root -tree 2>/dev/null");
     std::istringstream in(tree);
     std::string line;
     while (std::getline(in, line)) {
@@ -313,7 +338,7 @@ bool GameRun::find_drawing_area()
                 continue;
             int w, h, rx, ry, ax, ay;
             if (sscanf(line.c_str() + p, "%dx%d+%d+%d +%d+%d", &w, &h, &rx, &ry, &ax, &ay) == 6 &&
-                ((w == 800 && h == 600) || (w == 648 && h == 520))) {
+                ((w == 800 * f_ && h == 600 * f_) || (w == 648 * f_ && h == 520 * f_))) {
                 w_ = w;
                 h_ = h;
                 ox_ = ax;
@@ -350,9 +375,40 @@ bool GameRun::running()
     return waitpid(pid_, &status, WNOHANG) == 0;
 }
 
+int GameRun::x11(const std::string &cmd) const
+{
+    return system(("DISPLAY=" + display() + " " + cmd).c_str());
+}
+
+std::string GameRun::x11_capture(const std::string &cmd) const
+{
+    std::string out;
+    FILE *p = popen(("DISPLAY=" + display() + " " + cmd).c_str(), "r");
+    if (!p)
+        return out;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
+        out.append(buf, n);
+    pclose(p);
+    return out;
+}
+
+std::string GameRun::display() const { return display_.empty() ? test_display() : display_; }
+
+void GameRun::use_display(const std::string &name, int factor)
+{
+    display_ = name;
+    f_ = factor;
+}
+
+int GameRun::root_x(int x) const { return ox_ + x * f_ + f_ / 2; }
+
+int GameRun::root_y(int y) const { return oy_ + y * f_ + f_ / 2; }
+
 void GameRun::move(int x, int y)
 {
-    run_cmd("xdotool mousemove " + std::to_string(ox_ + x) + " " + std::to_string(oy_ + y));
+    x11("xdotool mousemove " + std::to_string(root_x(x)) + " " + std::to_string(root_y(y)));
     sleep_ms(60);
 }
 
@@ -368,16 +424,16 @@ bool GameRun::point_within(int x, int y, int timeout_ms)
         if (shows_arrow(x, y))
             return true;
         if (++round % 5 == 0)
-            run_cmd("xdotool mousemove " + std::to_string(ox_ + x + 1) + " " +
-                    std::to_string(oy_ + y) + " mousemove " + std::to_string(ox_ + x) + " " +
-                    std::to_string(oy_ + y));
+            x11("xdotool mousemove " + std::to_string(root_x(x) + f_) + " " +
+                std::to_string(root_y(y)) + " mousemove " + std::to_string(root_x(x)) + " " +
+                std::to_string(root_y(y)));
         return false;
     }, timeout_ms);
 }
 
-void GameRun::press(int button) { run_cmd("xdotool mousedown " + std::to_string(button)); }
+void GameRun::press(int button) { x11("xdotool mousedown " + std::to_string(button)); }
 
-void GameRun::release(int button) { run_cmd("xdotool mouseup " + std::to_string(button)); }
+void GameRun::release(int button) { x11("xdotool mouseup " + std::to_string(button)); }
 
 void GameRun::click(int x, int y, int button)
 {
@@ -388,9 +444,9 @@ void GameRun::click(int x, int y, int button)
     sleep_ms(150);
 }
 
-void GameRun::keys_down(const char *name) { run_cmd(std::string("xdotool keydown ") + name); }
+void GameRun::keys_down(const char *name) { x11(std::string("xdotool keydown ") + name); }
 
-void GameRun::keys_up(const char *name) { run_cmd(std::string("xdotool keyup ") + name); }
+void GameRun::keys_up(const char *name) { x11(std::string("xdotool keyup ") + name); }
 
 void GameRun::key(const char *name)
 {
@@ -415,7 +471,10 @@ bool GameRun::shoot()
     shot_.clear();
     if (!*test_display())
         return false;
-    XImage *img = XGetImage(shot_display, DefaultRootWindow(shot_display), ox_, oy_,
+    Display *d = display_.empty() ? shot_display : large_shot_display;
+    if (!d)
+        return false;
+    XImage *img = XGetImage(d, DefaultRootWindow(d), ox_, oy_,
                             (unsigned)w_, (unsigned)h_, AllPlanes, ZPixmap);
     if (!img)
         return false;
@@ -430,9 +489,15 @@ bool GameRun::shoot()
     };
     shot_.resize((size_t)w_ * h_ * 3);
     size_t i = 0;
+    // Four bytes a pixel in the server's order is what a 24-bit screen gives: read them straight,
+    // as a pixel call per pixel takes seconds for an enlarged window.
+    const bool plain = img->bits_per_pixel == 32 && img->byte_order == LSBFirst;
     for (int y = 0; y < h_; y++)
         for (int x = 0; x < w_; x++) {
-            const unsigned long p = XGetPixel(img, x, y);
+            const unsigned long p =
+                plain ? (unsigned long)*reinterpret_cast<const uint32_t *>(
+                            img->data + (size_t)y * img->bytes_per_line + (size_t)x * 4)
+                      : XGetPixel(img, x, y);
             shot_[i++] = channel(p, img->red_mask);
             shot_[i++] = channel(p, img->green_mask);
             shot_[i++] = channel(p, img->blue_mask);
@@ -443,6 +508,9 @@ bool GameRun::shoot()
 
 Rgb GameRun::at(int x, int y) const
 {
+    // Canvas pixel (x, y) is the top-left screen pixel of its block.
+    x *= f_;
+    y *= f_;
     const size_t i = ((size_t)y * w_ + x) * 3;
     if (x < 0 || y < 0 || x >= w_ || i + 2 >= shot_.size())
         return {-1, -1, -1};
@@ -481,12 +549,12 @@ bool GameRun::dismiss_message()
 {
     std::string wid;
     if (!wait_until([&] {
-            wid = run_capture("xdotool search --name xmessage 2>/dev/null | head -1");
+            wid = x11_capture("xdotool search --name xmessage 2>/dev/null | head -1");
             return !wid.empty();
         }))
         return false;
     wid.erase(wid.find_last_not_of("\n") + 1);
     // Focus follows the pointer on a bare X server: put the pointer on the message first.
-    run_cmd("xdotool mousemove --window " + wid + " 20 20 windowfocus " + wid + " key Return");
+    x11("xdotool mousemove --window " + wid + " 20 20 windowfocus " + wid + " key Return");
     return true;
 }

@@ -26,6 +26,9 @@ protected:
 
 // The shipped config.txt of the game folder: the text every run starts from.
 std::string shipped_config();
+// The shipped settings with the game's own title bar, status bar and clock (fullscreen = 1):
+// the layout whose screen coordinates most tests are written in.
+std::string titled_config();
 // A whole file, "" when it cannot be read.
 std::string read_text(const std::string &path);
 
@@ -71,7 +74,20 @@ public:
     int wait_exit(double seconds);
     bool running();
 
-    // Screen coordinates of the game's 800x600 (or custom) drawing area.
+    // Runs the game on another X display, whose window shows the canvas `factor` times
+    // enlarged: every position below stays in canvas pixels.
+    void use_display(const std::string &name, int factor);
+    std::string display() const;
+    int factor() const { return f_; }
+    // Finds the drawing area again (after it moved or changed size, e.g. for full screen).
+    bool locate() { return find_drawing_area(); }
+    int left() const { return ox_; }   // where the drawing area lies on the X screen
+    int top() const { return oy_; }
+    // Shell command with this run's display.
+    int x11(const std::string &cmd) const;
+    std::string x11_capture(const std::string &cmd) const;
+
+    // Canvas coordinates of the game's 800x600 (or custom) drawing area.
     void move(int x, int y);
     // Moves there and waits until the game draws its arrow there.
     bool point(int x, int y);
@@ -88,8 +104,8 @@ public:
     // Screenshot of the drawing area; pixel reads from the last one.
     bool shoot();
     Rgb at(int x, int y) const;
-    int width() const { return w_; }
-    int height() const { return h_; }
+    int width() const { return w_ / f_; }    // in canvas pixels
+    int height() const { return h_ / f_; }
     // Shoots until `shown` holds on the shot; false if it never did in time.
     bool wait_shown(const std::function<bool()> &shown, int timeout_ms = WAIT_MS);
     // The last shot shows the arrow with its hot spot at (x, y).
@@ -109,7 +125,11 @@ private:
     std::string exe_ = GAME_DIR "/tresselin";
     std::string start_folder_;
     pid_t pid_ = -1;
-    int ox_ = 0, oy_ = 0, w_ = 0, h_ = 0;
+    std::string display_;   // "" for the shared test display
+    int f_ = 1;             // screen pixels per canvas pixel
+    int ox_ = 0, oy_ = 0, w_ = 0, h_ = 0;   // the drawing area in screen pixels
+    int root_x(int x) const;
+    int root_y(int y) const;
     std::vector<unsigned char> shot_;
     bool find_drawing_area();
     bool point_within(int x, int y, int timeout_ms);
@@ -117,6 +137,8 @@ private:
 
 // The X display the tests share (started once per test program), "" when none could be had.
 const char *test_display();
+// A second display with a large (3840x2160) screen, started when first asked for.
+const char *large_display();
 // Runs a shell command with DISPLAY set; returns its exit status.
 int run_cmd(const std::string &cmd);
 std::string run_capture(const std::string &cmd);
