@@ -9,6 +9,8 @@
 # while other parts of the tree are in pieces.
 
 file(GLOB STREAM_LAYER_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/player/stream/*.cpp)
+# Songs are opened only when they are regular files (platform/regular_file.h).
+list(APPEND STREAM_LAYER_SOURCES ${CMAKE_SOURCE_DIR}/platform/regular_file.cpp)
 add_library(stream_layer STATIC ${STREAM_LAYER_SOURCES})
 target_include_directories(stream_layer PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(stream_layer PUBLIC ${ALLEG_LIB} PkgConfig::MPG123 m)
