@@ -22,9 +22,10 @@ constexpr int MP3_TRIAL_BYTES = 8192;      // PCM room for the trial decode of t
 constexpr int MP3_ID3V1_BYTES = 128;       // an ID3v1 tag, skipped where a frame should start
 constexpr int MP3_SAMPLE_BITS = 16;        // every stream plays 16-bit samples
 // Sound per audio buffer, whatever the rate: long enough that a main-loop pass that comes late
-// still refills in time, short enough that what is queued when a song ends or a seek comes is
-// never heard for long. Whole frames, so it is rounded up to the next frame.
-constexpr int MP3_AUDIO_BUFFER_MS = 120;
+// (a busy machine, a slow redraw) still refills in time. What is queued is never heard as a
+// delay: a seek makes the audio stream anew, and the next song is handed the same stream.
+// Whole frames, so it is rounded up to the next frame.
+constexpr int MP3_AUDIO_BUFFER_MS = 250;
 
 // Poll results.
 constexpr int MP3_POLL_OK = 0;             // nothing to report (also when no buffer was wanted)

@@ -28,6 +28,8 @@ TEST_F(PlayerTest, APickedSongPlaysOnTheSecondPressAndPlayMovesToTheNext)
     click_box(BOX_PLAY);
     EXPECT_EQ(playing_number(), 4) << "play while playing: the next song";
     EXPECT_TRUE(ends_with(player_state.current_path, "/song4.mp3"));
+    // The music stands still while the player picks: song 4 is only 2 s long.
+    fake_sound.give = false;
     click_box(BOX_FIRST_ROW + 0);
     click_box(BOX_PLAY);
     EXPECT_EQ(playing_number(), 1) << "... or the picked one";
@@ -166,7 +168,7 @@ TEST_F(PlayerTest, TheNextSongFollowsWithoutAGap)
     click_box(BOX_PLAY);
     fake_sound.record = true;
     ASSERT_TRUE(run_until([] { return player_state.current == 1; })) << "song 2 never came";
-    passes(12);
+    passes(4);   // a second of song 2, which lasts two
     EXPECT_EQ(fake_sound.plays, 1) << "one audio stream carried both songs";
     const std::vector<int16_t> &s = fake_sound.left;
     ASSERT_GT(s.size(), 44100u * 5 / 2);

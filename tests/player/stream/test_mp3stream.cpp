@@ -210,7 +210,7 @@ TEST(Mp3Play, AsksForWholeFramesPerBuffer)
     const Bytes file = read_file(mp3_path("cbr.mp3"));
     struct Case { int buffer_bytes; int result; int frames; const char *why; };
     const Case cases[] = {
-        {SONG_AUDIO_BYTES, 0, 5, "120 ms is 4.6 frames of 26.1 ms: 5 frames, 5760 samples"},
+        {SONG_AUDIO_BYTES, 0, 10, "250 ms is 9.6 frames of 26.1 ms: 10 frames, 11520 samples"},
         {4608, 0, 1, "exactly one frame"},
         {4607, -1, 0, "smaller than one frame's PCM"},
         {0, -1, 0, "nothing"},
@@ -245,7 +245,7 @@ TEST(Mp3Play, PlayingTwiceChangesNothing)
     ASSERT_EQ(mp3stream_play(s, SONG_AUDIO_BYTES, 255, 128), 0);
     EXPECT_EQ(mp3stream_play(s, 4608, 1, 2), 0);
     EXPECT_EQ(stand_in.plays, 1);
-    EXPECT_EQ(s->frames_per_audio_buffer, 5);
+    EXPECT_EQ(s->frames_per_audio_buffer, 10);
     mp3stream_destroy(s);
     EXPECT_EQ(stand_in.stops, 1) << "destroy stops the audio stream";
 }
@@ -270,9 +270,9 @@ TEST(Mp3Play, BuffersHoldTheSameTimeAtEveryRate)
     StandInAudio audio;
     struct Case { const char *file; int freq; int samples; const char *why; };
     const Case cases[] = {
-        {"cbr.mp3", 44100, 5 * 1152, "5 frames of 1152 samples: 131 ms"},
-        {"m2.mp3", 22050, 5 * 576, "5 frames of 576 samples: 131 ms"},
-        {"m25.mp3", 8000, 2 * 576, "2 frames of 576 samples: 144 ms"},
+        {"cbr.mp3", 44100, 10 * 1152, "10 frames of 1152 samples: 261 ms"},
+        {"m2.mp3", 22050, 10 * 576, "10 frames of 576 samples: 261 ms"},
+        {"m25.mp3", 8000, 4 * 576, "4 frames of 576 samples: 288 ms"},
     };
     for (const Case &c : cases) {
         Mp3Stream *s = create_from(read_file(mp3_path(c.file)));
@@ -282,7 +282,7 @@ TEST(Mp3Play, BuffersHoldTheSameTimeAtEveryRate)
         EXPECT_EQ(stand_in.len, c.samples) << c.why;
         const double ms = 1000.0 * stand_in.len / stand_in.freq;
         EXPECT_GE(ms, MP3_AUDIO_BUFFER_MS) << c.why;
-        EXPECT_LE(ms, 150) << c.why;
+        EXPECT_LE(ms, 300) << c.why;
         mp3stream_destroy(s);
     }
 }
@@ -406,8 +406,8 @@ TEST(Mp3Poll, EndsWithTwoSilentBuffers)
         if (results.back() != MP3_POLL_OK)
             break;
     }
-    // ceil(frames / 5) buffers of music, a silent one, then the one whose request ends it.
-    const int music_buffers = (frames + 4) / 5;
+    // ceil(frames / 10) buffers of music, a silent one, then the one whose request ends it.
+    const int music_buffers = (frames + 9) / 10;
     std::vector<int> want(music_buffers + 1, MP3_POLL_OK);
     want.push_back(MP3_POLL_FINISHED);
     EXPECT_EQ(results, want);
@@ -531,7 +531,7 @@ TEST(Mp3Poll, StopKeepsPositionAndPlayContinues)
     EXPECT_FALSE(mp3stream_is_playing(feeder.stream));
     EXPECT_EQ(stand_in.stops, 1);
     EXPECT_EQ(feeder.feed(), MP3_POLL_NOT_PLAYING);
-    EXPECT_EQ(feeder.stream->frames_decoded, 25);
+    EXPECT_EQ(feeder.stream->frames_decoded, 50);
     ASSERT_EQ(mp3stream_play(feeder.stream, SONG_AUDIO_BYTES, 255, 128), 0);
     EXPECT_EQ(feeder.run(), MP3_POLL_FINISHED);
     expect_reference_then_silence(stand_in.recorded, reference_decode(feeder.data));
@@ -757,10 +757,9 @@ TEST(Mp3Position, CountsDecodedFramesAndFollowsSeeks)
     EXPECT_EQ(mp3stream_get_position_secs(s), 0);
     for (int i = 0; i < 3; ++i)
         feeder.feed();
-    for (int i = 0; i < 6; ++i)
-        feeder.feed();
-    EXPECT_EQ(s->frames_decoded, 45);
-    EXPECT_EQ(mp3stream_get_position_secs(s), 1);   // 45 x 4608 / 176400 = 1.176 s
+    feeder.feed();
+    EXPECT_EQ(s->frames_decoded, 40);
+    EXPECT_EQ(mp3stream_get_position_secs(s), 1);   // 40 x 4608 / 176400 = 1.045 s
     const int offset = mp3stream_seek_secs(s, 4, 96965);
     EXPECT_EQ(offset, 153 * 417);                  // 4000 / 26 = frame 153
     mp3stream_set_position_bytes(s, offset);

@@ -344,14 +344,14 @@ TEST_F(SongTest, RealAllegroStreamGetsUnsignedSamples)
     ASSERT_EQ(song_play(song, SONG_AUDIO_BYTES, 255, 128), 0);
     AUDIOSTREAM *audio = song->stream->audio;
     ASSERT_NE(audio, nullptr);
-    EXPECT_EQ(audio->len, 5760);
+    EXPECT_EQ(audio->len, 11520);
     int seek = SONG_NO_SEEK;
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(song_feed(song, path.c_str(), &seek), MP3_POLL_OK);
     // Without a sound card the library asks once for every buffer of its sample, then waits.
     const int frames = song->stream->frames_decoded;
     ASSERT_GT(frames, 0);
-    EXPECT_EQ(frames % 5, 0);
+    EXPECT_EQ(frames % 10, 0);
     const Pcm reference = reference_decode(read_file(path));
     const uint16_t *data = static_cast<const uint16_t *>(audio->samp->data);
     size_t wrong = 0;
