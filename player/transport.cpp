@@ -48,6 +48,7 @@ void install_song(int i, SongStream *s)
     PlayerState &p = player_state;
     const PlaylistEntry &e = p.entries[i];
     p.song = s;
+    p.next_tried = nullptr;   // a new song may come back at an old one's address
     p.current = i;
     p.selected = -1;
     p.song_total_secs = e.minutes * 60 + e.seconds;
