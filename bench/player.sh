@@ -5,8 +5,10 @@
 #      minutes of animation at speed 1);
 #   3. the processor time the whole program spends playing a 3-minute 128 kbit/s song through
 #      ALSA's file sink with its window closed and the table idle, against `mpg123 -o alsa`
-#      playing the same file to the same sink. The file sink takes sound faster than real
-#      time, so the song plays out in well under three minutes.
+#      playing the same file to the same sink. The sink writes into a named pipe that
+#      bench/paced_sink.c reads at exactly 44,100 frames a second, as a card would: over ALSA's
+#      null device the file sink takes sound as fast as it is made, which measures the sink,
+#      not the player. Each of the two takes the song's three minutes.
 # Usage: bench/player.sh [build folder]
 # Needs Xvfb, xdotool, x11-utils, sox, lame and mpg123 (tools/deps.sh --test).
 set -e
@@ -16,13 +18,17 @@ cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DTRESSELIN_SANITIZE=OFF
       -DTRESSELIN_TESTS=OFF >/dev/null
 cmake --build "$BUILD" -j2 --target player_bench tresselin >/dev/null
 BENCH=$BUILD/bench/player_bench
+SINK=$BUILD/bench/paced_sink
+cc -O2 -o "$SINK" "$ROOT/bench/paced_sink.c"
 GAME=$BUILD/game
 
 WORK=$(mktemp -d /tmp/tresselin-player-bench-XXXXXX)
 XVFB=
 GAME_PID=
+SINK_PID=
 cleanup() {
     [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null
+    [ -n "$SINK_PID" ] && kill "$SINK_PID" 2>/dev/null
     [ -n "$XVFB" ] && kill "$XVFB" 2>/dev/null
     rm -rf "$WORK"
 }
@@ -43,8 +49,13 @@ mkdir -p "$RUN"
 cp -r "$GAME/bg" "$GAME/mplayer" "$RUN/"
 cp "$GAME/config.txt" "$RUN/config.txt"
 CAPTURE=$RUN/capture.raw
+PIPE=$WORK/card
+mkfifo "$PIPE"
 printf '\n[sound]\ndigi_card = ALSA\nalsa_device = file:'"'%s'"',raw\nsound_freq = 44100\nsound_bits = 16\nsound_stereo = 1\n' \
-    "$CAPTURE" >>"$RUN/config.txt"
+    "$PIPE" >>"$RUN/config.txt"
+# The card: read at real time into the capture, for as long as the game writes.
+"$SINK" "$PIPE" "$CAPTURE" 44100 100000 &
+SINK_PID=$!
 "$BENCH" playlist "$RUN" "$SONG"
 
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" >/dev/null 2>&1 &
@@ -95,9 +106,15 @@ game_cpu=$(seconds 1)
 main_cpu=$(seconds 2)
 kill "$GAME_PID"; wait "$GAME_PID" 2>/dev/null || true
 GAME_PID=
+wait "$SINK_PID" 2>/dev/null || true
+SINK_PID=
 
-mpg_cpu=$("$BENCH" cpu mpg123 -q -o alsa -a "file:'$WORK/mpg123.raw',raw" "$SONG" 2>/dev/null | tail -n 1)
+"$SINK" "$PIPE" "$WORK/mpg123.raw" 44100 100000 &
+SINK_PID=$!
+mpg_cpu=$("$BENCH" cpu mpg123 -q -o alsa -a "file:'$PIPE',raw" "$SONG" 2>/dev/null | tail -n 1)
+wait "$SINK_PID" 2>/dev/null || true
+SINK_PID=
 ratio=$(awk -v a="$game_cpu" -v b="$mpg_cpu" 'BEGIN {printf "%.2f", (b > 0 ? a / b : 0)}')
-echo "3-minute song through the ALSA file sink, window closed, table idle: the game ${game_cpu} s" \
+echo "3-minute song through the ALSA file sink paced at 44,100 frames a second, window closed, table idle: the game ${game_cpu} s" \
      "of processor time (${main_cpu} s in the main loop, the rest in the library's background" \
      "thread: X11 and the sound mixer), mpg123 -o alsa ${mpg_cpu} s (ratio ${ratio})"

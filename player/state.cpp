@@ -10,6 +10,9 @@ PlayerState player_state;
 void reset_player_state()
 {
     PlayerState &p = player_state;
+    if (p.song)
+        mp3stream_chain(p.song->stream, nullptr);
+    song_close(p.next_song);
     song_close(p.song);
     music_service = nullptr;   // nothing plays: the loop need not wake for the feed
     memset(p.entries, 0, sizeof p.entries);
@@ -19,6 +22,10 @@ void reset_player_state()
     p.playing = false;
     p.need_new_song = true;
     p.song = nullptr;
+    p.next_song = nullptr;
+    p.next_index = -1;
+    p.next_path[0] = '\0';
+    p.next_tried = nullptr;
     p.current_path[0] = '\0';
     p.song_size = 0;
     p.song_total_secs = 0;

@@ -36,6 +36,11 @@ struct PlayerState {
     bool playing;         // a song is loaded and its audio runs; false while paused
     bool need_new_song;   // the next play must load a song (start, stop, song given up)
     SongStream *song;     // the loaded song, or none
+    SongStream *next_song;              // the song to follow, opened before the loaded one runs
+                                        //   out so it starts without a pause; or none
+    int next_index;                     // its entry, while next_song is there
+    char next_path[PLAYLIST_PATH_SIZE];  // its path: a changed list or pick gives it up
+    const SongStream *next_tried;       // the loaded song a follower was looked for, once
     char current_path[PLAYLIST_PATH_SIZE];   // its path: a seek reopens the file by it
     int song_size;                           // its size when added, for seek offsets
     int song_total_secs;                     // its length in seconds

@@ -24,6 +24,56 @@ std::set<std::string> reported_songs;
 
 void feed_music(bool on) { music_service = on ? player_update : nullptr; }
 
+// The follower opened ahead is given up: the loaded song no longer hands its sound on to it.
+void drop_next_song()
+{
+    PlayerState &p = player_state;
+    if (p.song)
+        mp3stream_chain(p.song->stream, nullptr);
+    song_close(p.next_song);
+    p.next_song = nullptr;
+    p.next_index = -1;
+    p.next_tried = nullptr;
+}
+
+// The song play would choose next, as player_play chooses it: the picked one, else the one
+// after the loaded song, else the first.
+int following_song()
+{
+    const PlayerState &p = player_state;
+    if (p.selected >= 0 && p.selected < p.count)
+        return p.selected;
+    if (p.current != -1 && p.current + 1 < p.count)
+        return p.current + 1;
+    return 0;
+}
+
+// Makes song i, whose SongStream s is open (and playing), the loaded one.
+void install_song(int i, SongStream *s)
+{
+    PlayerState &p = player_state;
+    const PlaylistEntry &e = p.entries[i];
+    const int was_selected = p.selected;
+    p.song = s;
+    p.next_tried = nullptr;   // a new song may come back at an old one's address
+    p.current = i;
+    p.selected = -1;
+    // A picked song that could not be opened was skipped for this one: it is picked no more.
+    if (was_selected >= 0 && was_selected != i && was_selected < p.count)
+        player_paint_row(was_selected, row_style(was_selected));
+    p.song_total_secs = e.minutes * 60 + e.seconds;
+    p.song_size = e.size;
+    snprintf(p.current_path, sizeof p.current_path, "%s", e.path);
+    p.pending_seek = SONG_NO_SEEK;   // a seek asked for the song before must not move this one
+    p.need_new_song = false;
+    p.elapsed_minutes = p.elapsed_seconds = p.previous_seconds = 0;
+    player_show_details();
+    player_paint_row(i, ROW_PLAYING);
+    player_show_time();
+    if (!seek_thumb_held())
+        player_follow_seek();
+}
+
 // Loads song i and starts its audio; false when it cannot be opened or heard (it was deleted
 // or damaged after it was added, or the sound library gives no stream).
 bool start_song(int i)
@@ -42,31 +92,60 @@ bool start_song(int i)
         }
         return false;
     }
-    const int was_selected = p.selected;
-    p.song = s;
-    p.current = i;
-    p.selected = -1;
-    // A picked song that could not be opened was skipped for this one: it is picked no more.
-    if (was_selected >= 0 && was_selected != i && was_selected < p.count)
-        player_paint_row(was_selected, row_style(was_selected));
-    p.song_total_secs = e.minutes * 60 + e.seconds;
-    p.song_size = e.size;
-    snprintf(p.current_path, sizeof p.current_path, "%s", e.path);
-    p.pending_seek = SONG_NO_SEEK;   // a seek asked for the song before must not move this one
-    p.need_new_song = false;
-    p.elapsed_minutes = p.elapsed_seconds = p.previous_seconds = 0;
-    player_show_details();
-    player_paint_row(i, ROW_PLAYING);
-    player_show_time();
-    if (!seek_thumb_held())
-        player_follow_seek();
+    install_song(i, s);
     return true;
+}
+
+// Once the loaded song's last block is read, its remaining sound lasts a few seconds at most:
+// the song to follow is opened now, its first blocks read, and chained to it, so its first
+// frames go into the very buffer in which the loaded song ends. Tried once per loaded song; a
+// follower that cannot be opened, or plays at another rate, starts on its own as before.
+void prepare_next_song()
+{
+    PlayerState &p = player_state;
+    if (p.next_song && (p.next_index != following_song() || p.next_index >= p.count ||
+                        strcmp(p.entries[p.next_index].path, p.next_path) != 0))
+        drop_next_song();   // the list or the pick changed since
+    if (p.next_tried == p.song || p.count == 0 || p.song->stream->last_len == -1)
+        return;
+    p.next_tried = p.song;
+    const int i = following_song();
+    const PlaylistEntry &e = p.entries[i];
+    SongStream *s = e.path[0] ? song_open(e.path) : nullptr;
+    if (!s)
+        return;
+    int no_seek = SONG_NO_SEEK;
+    song_feed(s, e.path, &no_seek);   // reads its second block; it does not play yet
+    if (!mp3stream_chain(p.song->stream, s->stream)) {
+        song_close(s);
+        return;
+    }
+    p.next_song = s;
+    p.next_index = i;
+    snprintf(p.next_path, sizeof p.next_path, "%s", e.path);
+}
+
+// The loaded song has ended and its follower took over its sound: the follower is loaded.
+void take_next_song()
+{
+    PlayerState &p = player_state;
+    SongStream *next = p.next_song;
+    const int i = p.next_index;
+    p.next_song = nullptr;
+    p.next_index = -1;
+    p.next_tried = nullptr;
+    song_close(p.song);
+    p.song = nullptr;
+    if (p.current >= 0)
+        player_paint_row(p.current, p.entries[p.current].mark == 1 ? ROW_MARKED : ROW_ORDINARY);
+    install_song(i, next);
 }
 
 // Back to the state of a fresh start: nothing loaded, 0:00, no details.
 void go_idle()
 {
     PlayerState &p = player_state;
+    drop_next_song();
     song_close(p.song);
     p.song = nullptr;
     p.playing = false;
@@ -92,6 +171,7 @@ void player_play()
     if (p.count == 0)
         return;
     if (p.playing) {
+        drop_next_song();
         song_close(p.song);
         p.song = nullptr;
         p.need_new_song = true;
@@ -155,6 +235,7 @@ void player_stop()
     if (p.selected >= 0)
         player_paint_row(p.selected, ROW_SELECTED);
     player_clear_seek();
+    drop_next_song();
     song_close(p.song);
     p.song = nullptr;
     feed_music(false);
@@ -166,7 +247,9 @@ void player_seek(int offset, int free_length)
     if (!p.song || free_length <= 0)
         return;
     const long long target = static_cast<long long>(offset) * p.song_total_secs / free_length;
-    const int at = mp3stream_seek_secs(p.song->stream, static_cast<int>(target), p.song_size);
+    // Offsets count from the music's first byte: the tag in front of it is no part of the song.
+    const int music_bytes = std::max(0, p.song_size - p.song->data_start);
+    const int at = mp3stream_seek_secs(p.song->stream, static_cast<int>(target), music_bytes);
     if (at != -1)
         p.pending_seek = at;   // 0 too: back to the first byte
 }
@@ -193,6 +276,10 @@ void player_update()
     if (!p.playing || !p.song)
         return;
     const int r = song_feed(p.song, p.current_path, &p.pending_seek);
+    if (r == MP3_POLL_FINISHED && p.next_song && mp3stream_is_playing(p.next_song->stream))
+        take_next_song();
+    else if (p.playing && p.song && r == MP3_POLL_OK)
+        prepare_next_song();
     if (r == MP3_POLL_NOT_PLAYING || r == MP3_POLL_CORRUPT) {
         const bool dud = r == MP3_POLL_CORRUPT && mp3stream_get_position_secs(p.song->stream) == 0;
         dud_songs = dud ? dud_songs + 1 : 0;

@@ -2,6 +2,7 @@
 #include "player/stream/frame_decoder.h"
 
 #include <cstring>
+#include <initializer_list>
 #include <new>
 
 #include <mpg123.h>
@@ -82,7 +83,22 @@ bool frame_decoder_set_channels(FrameDecoder *decoder, int channels)
     if (channels != 1 && channels != 2)
         return false;
     decoder->channels = channels;
-    return configure(decoder->handle, channels);
+    if (!configure(decoder->handle, channels))
+        return false;
+    // The library makes its working room for a channel mode the first time it meets a frame of
+    // that mode. One silent frame of each, decoded now, makes it all before playing starts, so a
+    // file that switches modes later costs no allocation then.
+    static unsigned char silent[417];
+    for (const unsigned char mode : {0x04, 0xc4}) {   // stereo, mono: 128 kbit/s at 44.1 kHz
+        memset(silent, 0, sizeof silent);
+        const unsigned char header[] = {0xff, 0xfb, 0x90, mode};
+        memcpy(silent, header, sizeof header);
+        static unsigned char pcm[4608];
+        int produced = 0, consumed = 0;
+        frame_decoder_decode(decoder, silent, sizeof silent, pcm, sizeof pcm, &produced, &consumed);
+    }
+    frame_decoder_reset(decoder);
+    return true;
 }
 
 void frame_decoder_reset(FrameDecoder *decoder)

@@ -198,17 +198,95 @@ Resync resynchronise(Mp3Stream *s, const unsigned char *window, int window_len, 
     return s->cursor >= window_len ? Resync::EndOfData : Resync::Nothing;
 }
 
-// The data has ended: the partly filled buffer goes out with its silent tail. More data was
-// expected when last_len is -1, so the caller failed to refill in time.
-int end_of_data(Mp3Stream *s, unsigned char *out, int size)
+enum class Fill { Full, Ended, Corrupt };
+
+// Decodes frames of s into out from *produced on until size bytes are there (Full), the data
+// has ended (Ended: the tail stays silent), or nothing decodable was found (Corrupt). When the
+// current half is used up in joined mode, the other becomes current and this one wants data.
+Fill decode_into(Mp3Stream *s, unsigned char *out, int size, int *produced)
 {
-    hand_over(s, out, size);
+    const bool joined = !s->other_wanted;
+    const unsigned char *window;
+    int window_len;
+    if (joined) {
+        window = s->joined;
+        window_len = s->last_len == -1 ? 2 * s->half_len : s->half_len + s->last_len;
+    } else {
+        window = s->selector > 0 ? s->buf1 : s->buf2;
+        window_len = s->last_len == -1 ? s->half_len : s->last_len;
+    }
+
+    while (*produced < size) {
+        if (window_len - s->cursor >= 3 && memcmp(window + s->cursor, "TAG", 3) == 0) {
+            s->cursor += MP3_ID3V1_BYTES;
+            frame_decoder_reset(s->decoder);
+        }
+        const int remaining = window_len - s->cursor;
+        if (remaining <= 0)
+            return Fill::Ended;
+        int got = 0, used = 0;
+        unsigned char *at = out + *produced;
+        if (!decode_frame(s, window + s->cursor, remaining, at, size - *produced, &got, &used)) {
+            const Resync r = resynchronise(s, window, window_len, at, size - *produced, &got, &used);
+            if (r == Resync::EndOfData)
+                return Fill::Ended;
+            if (r == Resync::Nothing)
+                return Fill::Corrupt;
+        }
+        s->cursor += used;
+        *produced += got;
+        ++s->frames_decoded;
+    }
+
+    if (s->cursor >= s->half_len) {
+        if (!joined)
+            return Fill::Ended;   // the one half there is has been used up
+        s->selector = -s->selector;
+        s->cursor -= s->half_len;
+        s->other_wanted = true;
+    }
+    return Fill::Full;
+}
+
+// What is left to do once a stream's data has ended while it holds the audio stream (its last
+// buffer handed over): stop at once when more data was due (the caller did not refill in time),
+// else two silent buffers and the end.
+int after_end(Mp3Stream *s)
+{
     if (s->last_len == -1) {
         release_audio(s);
         return MP3_POLL_UNDERRUN;
     }
     s->drain_count = 2;
     return MP3_POLL_OK;
+}
+
+// Two streams can share one audio stream when their frames come out alike.
+bool continues(const Mp3Stream *s, const Mp3Stream *next)
+{
+    return next && next != s && !next->audio && next->freq == s->freq &&
+           next->stereo == s->stereo && next->frame_pcm_bytes == s->frame_pcm_bytes;
+}
+
+// The data of s has ended in the buffer out (produced bytes of it filled): the successor fills
+// the rest and takes the audio stream over, so the next song follows without a pause.
+int hand_on(Mp3Stream *s, unsigned char *out, int size, int produced)
+{
+    Mp3Stream *next = s->successor;
+    s->successor = nullptr;
+    const Fill f = decode_into(next, out, size, &produced);
+    hand_over(s, out, size);
+    next->audio = s->audio;
+    s->audio = nullptr;
+    next->frames_per_audio_buffer = s->frames_per_audio_buffer;
+    next->volume = s->volume;
+    next->pan = s->pan;
+    next->drain_count = 0;
+    if (f == Fill::Corrupt)
+        release_audio(next);   // its own next poll says it is not playing, and the player moves on
+    else if (f == Fill::Ended)
+        after_end(next);
+    return MP3_POLL_FINISHED;
 }
 
 }   // namespace
@@ -226,7 +304,6 @@ Mp3Stream *mp3stream_create(const unsigned char *data, int len, bool last_block)
     static unsigned char trial[MP3_TRIAL_BYTES];
     const int window = std::min(len, MP3_SEARCH_WINDOW);
     int first = -1;
-    int trial_bytes = 0;
     FrameFacts facts{};
     for (int i = 0; i + FRAME_HEADER_BYTES <= window; ++i) {
         if (!frame_header_valid(data + i))
@@ -244,12 +321,12 @@ Mp3Stream *mp3stream_create(const unsigned char *data, int len, bool last_block)
             continue;
         first = i;
         facts = f;
-        trial_bytes = produced;
         break;
     }
-    // Mono and stereo frames may alternate in one legal file; all of them play in the layout of
-    // the first, the audio stream's.
-    if (first < 0 || !frame_decoder_set_channels(decoder, facts.channels)) {
+    // Mono and stereo frames may alternate in one legal file, and its first frame says nothing
+    // of the rest: every stream plays in stereo, mono frames on both channels, so a stereo frame
+    // anywhere keeps its two channels.
+    if (first < 0 || !frame_decoder_set_channels(decoder, 2)) {
         frame_decoder_destroy(decoder);
         return nullptr;
     }
@@ -278,7 +355,7 @@ Mp3Stream *mp3stream_create(const unsigned char *data, int len, bool last_block)
     s->last_len = last_block ? len : -1;
 
     s->freq = facts.freq;
-    s->stereo = facts.channels == 2;
+    s->stereo = true;
     s->bits = MP3_SAMPLE_BITS;
     s->lsf = facts.lsf;
     s->mpeg25 = facts.mpeg25;
@@ -289,7 +366,8 @@ Mp3Stream *mp3stream_create(const unsigned char *data, int len, bool last_block)
     s->frames_decoded = 0;
     s->drain_count = 0;
     s->audio = nullptr;
-    s->frame_pcm_bytes = trial_bytes > 0 ? trial_bytes : facts.samples * 2 * facts.channels;
+    // In the stream's layout, not the trial's (which decoded the first frame as it is).
+    s->frame_pcm_bytes = facts.samples * 2 * channels_of(s);
 
     XingHeader xing{};
     if (read_xing(data, len, first, facts, &xing)) {
@@ -329,6 +407,12 @@ int mp3stream_play(Mp3Stream *stream, int buffer_bytes, int volume, int pan)
     int frames = buffer_bytes / stream->frame_pcm_bytes;
     if (frames <= 0)
         return -1;
+    // Sized by time, not bytes: a byte count that holds a third of a second at 44.1 kHz stereo
+    // holds seconds at 8 kHz, and all of it is heard before a seek or the next song.
+    const int64_t want = static_cast<int64_t>(MP3_AUDIO_BUFFER_MS) * bytes_per_second(stream) / 1000;
+    const int by_time =
+        static_cast<int>((want + stream->frame_pcm_bytes - 1) / stream->frame_pcm_bytes);
+    frames = std::min(frames, std::max(1, by_time));
     // One poll must not run past the end of both halves while more data is due, or a legal file
     // would stop with an underrun the caller could not prevent. Only high bitrates at 16 kHz and
     // below can get there; for them the buffer holds fewer frames.
@@ -347,6 +431,8 @@ int mp3stream_play(Mp3Stream *stream, int buffer_bytes, int volume, int pan)
     stream->frames_per_audio_buffer = frames;
     stream->audio = audio;
     stream->drain_count = 0;
+    stream->volume = volume;
+    stream->pan = pan;
     return 0;
 }
 
@@ -380,59 +466,17 @@ int mp3stream_poll(Mp3Stream *stream)
         return MP3_POLL_OK;
     }
 
-    const bool joined = !s->other_wanted;
-    const unsigned char *window;
-    int window_len;
-    if (joined) {
-        window = s->joined;
-        window_len = s->last_len == -1 ? 2 * s->half_len : s->half_len + s->last_len;
-    } else {
-        window = s->selector > 0 ? s->buf1 : s->buf2;
-        window_len = s->last_len == -1 ? s->half_len : s->last_len;
-    }
-
     int produced = 0;
-    while (produced < size) {
-        if (window_len - s->cursor >= 3 && memcmp(window + s->cursor, "TAG", 3) == 0) {
-            s->cursor += MP3_ID3V1_BYTES;
-            frame_decoder_reset(s->decoder);
-        }
-        const int remaining = window_len - s->cursor;
-        if (remaining <= 0)
-            return end_of_data(s, out, size);
-        int got = 0, used = 0;
-        if (!decode_frame(s, window + s->cursor, remaining, out + produced, size - produced, &got,
-                          &used)) {
-            const Resync r =
-                resynchronise(s, window, window_len, out + produced, size - produced, &got, &used);
-            if (r == Resync::EndOfData)
-                return end_of_data(s, out, size);
-            if (r == Resync::Nothing) {
-                hand_over(s, out, size);
-                release_audio(s);
-                return MP3_POLL_CORRUPT;
-            }
-        }
-        s->cursor += used;
-        produced += got;
-        ++s->frames_decoded;
+    const Fill f = decode_into(s, out, size, &produced);
+    if (f == Fill::Corrupt) {
+        hand_over(s, out, size);
+        release_audio(s);
+        return MP3_POLL_CORRUPT;
     }
+    if (f == Fill::Ended && s->last_len != -1 && continues(s, s->successor))
+        return hand_on(s, out, size, produced);
     hand_over(s, out, size);
-
-    if (s->cursor >= s->half_len) {
-        if (joined) {
-            // The current half is used up: the other one becomes current and this one wants data.
-            s->selector = -s->selector;
-            s->cursor -= s->half_len;
-            s->other_wanted = true;
-        } else if (s->last_len == -1) {
-            release_audio(s);
-            return MP3_POLL_UNDERRUN;
-        } else {
-            s->drain_count = 2;
-        }
-    }
-    return MP3_POLL_OK;
+    return f == Fill::Ended ? after_end(s) : MP3_POLL_OK;
 }
 
 unsigned char *mp3stream_get_buffer(Mp3Stream *stream)
@@ -467,6 +511,32 @@ void mp3stream_restart_data(Mp3Stream *stream)
     stream->last_len = -1;
     stream->drain_count = 0;
     frame_decoder_reset(stream->decoder);
+}
+
+void mp3stream_restart_audio(Mp3Stream *stream)
+{
+    if (!stream || !stream->audio)
+        return;
+    const int bytes = stream->frames_per_audio_buffer * stream->frame_pcm_bytes;
+    release_audio(stream);
+    mp3stream_play(stream, bytes, stream->volume, stream->pan);
+}
+
+bool mp3stream_chain(Mp3Stream *stream, Mp3Stream *next)
+{
+    if (!stream)
+        return false;
+    stream->successor = continues(stream, next) ? next : nullptr;
+    return stream->successor != nullptr;
+}
+
+void mp3stream_set_frame_table(Mp3Stream *stream, const XingHeader &table)
+{
+    if (!stream || stream->xing || !(table.flags & XING_FRAMES) || table.frames == 0)
+        return;
+    stream->xing = new (std::nothrow) XingHeader(table);
+    if (stream->xing)
+        stream->total_frames = static_cast<int>(std::min<uint32_t>(table.frames, INT_MAX));
 }
 
 void mp3stream_set_position_bytes(Mp3Stream *stream, int offset)
@@ -539,5 +609,7 @@ void mp3stream_adjust(Mp3Stream *stream, int volume, int pan, int speed)
 {
     if (!stream || !stream->audio)
         return;
-    audio_seam.adjust(stream->audio, std::clamp(volume, 0, 255), std::clamp(pan, 0, 255), speed, 1);
+    stream->volume = std::clamp(volume, 0, 255);
+    stream->pan = std::clamp(pan, 0, 255);
+    audio_seam.adjust(stream->audio, stream->volume, stream->pan, speed, 1);
 }

@@ -21,6 +21,11 @@ constexpr int MP3_RESYNC_WINDOW = 16384;   // positions scanned for a new frame 
 constexpr int MP3_TRIAL_BYTES = 8192;      // PCM room for the trial decode of the first frame
 constexpr int MP3_ID3V1_BYTES = 128;       // an ID3v1 tag, skipped where a frame should start
 constexpr int MP3_SAMPLE_BITS = 16;        // every stream plays 16-bit samples
+// Sound per audio buffer, whatever the rate: long enough that a main-loop pass that comes late
+// (a busy machine, a slow redraw) still refills in time. What is queued is never heard as a
+// delay: a seek makes the audio stream anew, and the next song is handed the same stream.
+// Whole frames, so it is rounded up to the next frame.
+constexpr int MP3_AUDIO_BUFFER_MS = 250;
 
 // Poll results.
 constexpr int MP3_POLL_OK = 0;             // nothing to report (also when no buffer was wanted)
@@ -62,7 +67,8 @@ struct Mp3Stream {
     int total_frames;        // Xing frame count, or -1
     AUDIOSTREAM *audio;      // present while playing
     int freq;                // sampling frequency in Hz
-    bool stereo;             // two channels, as the first frame has; every frame plays so
+    bool stereo;             // always: a mono frame sounds on both channels, and a file whose
+                             //   frames change mode keeps its stereo ones
     int bits;                // 16
     int frames_per_audio_buffer;   // frames decoded into each audio buffer; set by mp3stream_play
     int drain_count;               // silent buffers still to hand over after the data ended
@@ -70,6 +76,9 @@ struct Mp3Stream {
     int mpeg25;                    //   index: a frame that differs in these would play at the
     int freq_index;                //   wrong speed and is treated as undecodable
     int first_frame;               // file offset of the first frame: the Xing table counts from it
+    int volume, pan;               // as the last play asked, for an audio stream made anew
+    Mp3Stream *successor;          // not owned: the next song, taking over the audio stream
+                                   //   the moment this one's data ends (mp3stream_chain)
 };
 
 // A stream over the first block of a file (len bytes, copied), or none when no Layer III frame
@@ -100,6 +109,22 @@ void mp3stream_free_buffer(Mp3Stream *stream, int n);
 // resumes from a fresh decoder at the start of that block. For a seek after the final block has
 // been read, when no refill would otherwise come and the old data would play on to the end.
 void mp3stream_restart_data(Mp3Stream *stream);
+// Drops the sound already handed to the sound library and not yet heard: the audio stream is
+// made anew (same layout, volume and pan) and filled at the next poll. For a seek, which would
+// otherwise be heard only after what was queued before it. Does nothing when not playing.
+void mp3stream_restart_audio(Mp3Stream *stream);
+
+// Lets next (a stream created and not playing) continue stream's audio without a break: the poll
+// that finds stream's data ended fills the rest of that buffer from next, hands the audio stream
+// over to next and returns MP3_POLL_FINISHED. False, and nothing chained, when next plays at
+// another rate or layout (it must then be started on its own). next must outlive the chain or
+// be unchained first (mp3stream_chain(stream, nullptr)).
+bool mp3stream_chain(Mp3Stream *stream, Mp3Stream *next);
+
+// A frame count and table of contents found by counting the frames of the file, for a stream
+// whose first frame carries none: from then on length, seek and position follow them as they
+// would a Xing header's. Ignored when the stream has a Xing header of its own.
+void mp3stream_set_frame_table(Mp3Stream *stream, const XingHeader &table);
 
 // Sets the position counter to the frame that starts at file byte offset: offset / frame_bytes,
 // or where the Xing table puts that byte when the stream has one (frame sizes vary there, and

@@ -4,9 +4,15 @@
 #include "platform/regular_packfile.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
+#include <unistd.h>
 
 #include <allegro.h>
+
+#include "platform/regular_file.h"
+#include "player/stream/frame_count.h"
+#include "player/stream/frame_header.h"
 
 namespace {
 
@@ -29,6 +35,32 @@ int id3v2_bytes(const unsigned char *h, int n)
     return 10 + body + ((h[5] & 0x10) != 0 ? 10 : 0);
 }
 
+// LAME's header for constant-bitrate files: "Info" where a Xing header says "Xing". Such a file
+// is as long as its size says.
+bool has_info_header(const unsigned char *block, int len, int first)
+{
+    FrameFacts f{};
+    if (first < 0 || first > len - FRAME_HEADER_BYTES || !frame_header_parse(block + first, &f))
+        return false;
+    const int at = first + (!f.lsf ? (f.channels == 2 ? 36 : 21) : (f.channels == 2 ? 21 : 13));
+    return at <= len - 4 && memcmp(block + at, "Info", 4) == 0;
+}
+
+// Without a Xing or Info header, neither the file size nor the first frame tells how many frames
+// a variable-bitrate file holds: count them, so the length, the seek and the clock are right.
+void count_song_frames(SongStream *song, const char *path, const unsigned char *block, int len)
+{
+    if (song->stream->xing || has_info_header(block, len, song->stream->first_frame))
+        return;
+    const int fd = open_regular(path);
+    if (fd < 0)
+        return;
+    XingHeader table{};
+    if (count_frames(fd, static_cast<int64_t>(song->data_start) + song->stream->first_frame, &table))
+        mp3stream_set_frame_table(song->stream, table);
+    close(fd);
+}
+
 }   // namespace
 
 SongStream *song_open(const char *path)
@@ -47,10 +79,10 @@ SongStream *song_open(const char *path)
     // one thread. The stream copies what it keeps.
     static unsigned char block[SONG_BLOCK_SIZE];
     int got = read_block(song->file, block, SONG_BLOCK_SIZE);
-    // A tag of pictures can fill the first block and more, and the stream starts only on
-    // music: step over a tag that leaves the block without a few frames.
+    // A tag is not music: stepped over whatever its size, every offset of the stream (length,
+    // seek, clock) counts from the byte after it.
     const int tag = id3v2_bytes(block, got);
-    if (tag > 0 && tag + 4096 > got) {
+    if (tag > 0) {
         pack_fclose(song->file);
         song->file = pack_fopen_regular(path);
         got = song->file && pack_fseek(song->file, tag) == 0
@@ -66,6 +98,7 @@ SongStream *song_open(const char *path)
         delete song;
         return nullptr;
     }
+    count_song_frames(song, path, block, got);
     return song;
 }
 
@@ -88,23 +121,24 @@ int song_feed(SongStream *song, const char *path, int *pending_seek)
     unsigned char *half = mp3stream_get_buffer(song->stream);
 
     if (pending_seek && *pending_seek != SONG_NO_SEEK) {
+        // The offset counts from the music's first byte; the file goes on behind the tag.
         const int offset = std::max(0, *pending_seek);
+        const long skip = static_cast<long>(song->data_start) + offset;
         mp3stream_set_position_bytes(song->stream, offset);
         if (song->file)
             pack_fclose(song->file);
         song->file = path ? pack_fopen_regular(path) : nullptr;
-        // A file that vanished or cannot be advanced reads as ended: what is buffered plays out.
-        if (song->file && offset > 0 && pack_fseek(song->file, offset) != 0) {
+        // A file that vanished or cannot be advanced reads as ended.
+        if (song->file && skip > 0 && pack_fseek(song->file, skip) != 0) {
             pack_fclose(song->file);
             song->file = nullptr;
         }
         *pending_seek = SONG_NO_SEEK;
-        // Once the final block is in, the stream asks for nothing more, and the data it holds
-        // would play on to the end as if no seek had been made. Drop it and read on from here.
-        if (song->stream->last_len != -1) {
-            mp3stream_restart_data(song->stream);
-            half = mp3stream_get_buffer(song->stream);
-        }
+        // What is buffered, as data and as sound, belongs to the old place: a player who let go
+        // of the thumb hears the new one at once.
+        mp3stream_restart_data(song->stream);
+        mp3stream_restart_audio(song->stream);
+        half = mp3stream_get_buffer(song->stream);
     }
 
     if (half) {

@@ -17,7 +17,7 @@ constexpr int SONG_NO_SEEK = -1;          // pending seek: empty
 struct SongStream {
     PACKFILE *file;      // open for reading, positioned after the data handed over so far
     Mp3Stream *stream;   // owned
-    int data_start;      // bytes of a long ID3v2 tag stepped over at the start, else 0
+    int data_start;      // bytes of the ID3v2 tag stepped over at the start, else 0
 };
 
 struct SongLength {
@@ -33,9 +33,8 @@ int song_play(SongStream *song, int buffer_bytes, int volume, int pan);
 void song_stop(SongStream *song);
 // Once per main-loop pass while the song plays: refills the half that wants data, carries out a
 // pending seek (pending_seek holds a byte offset, or SONG_NO_SEEK; it is emptied once done) and
-// polls. Returns the poll result (MP3_POLL_*). After a seek, the data already buffered plays out
-// first (up to two halves), unless the final block had been read: then it is dropped, so a seek
-// in a song's last seconds is heard at once.
+// polls. Returns the poll result (MP3_POLL_*). A seek drops what was buffered before it, data and
+// sound, so it is heard at once. Offsets count from the first byte after the ID3v2 tag.
 int song_feed(SongStream *song, const char *path, int *pending_seek);
 // Closes the file, destroys the stream and frees the song; none is allowed.
 void song_close(SongStream *song);

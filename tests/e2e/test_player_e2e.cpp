@@ -250,6 +250,85 @@ TEST_F(PlayerE2E, AddPlayPauseAndCloseWithRealSound)
     }
 }
 
+// Two songs in a row through the real sound system: what the device gets between the end of
+// the first and the start of the second is no longer than 150 ms of silence, everything
+// included (the encoder's delay and padding, the handing on, the mixer).
+TEST_F(PlayerE2E, TheSecondSongFollowsTheFirstWithoutAGap)
+{
+    GameRun run(nullptr);
+    const std::string dir = run.folder();
+    const std::string capture = dir + "/capture.raw";
+    for (const auto &[name, hz] :
+         {std::pair<const char *, double>{"a.mp3", FIRST_HZ}, {"b.mp3", SECOND_HZ}}) {
+        char cmd[512];
+        snprintf(cmd, sizeof cmd,
+                 "cd '%s' && sox -q -R -n -r 44100 -c 2 -b 16 t.wav synth 4 sine %g vol 0.5 && "
+                 "lame --quiet -b 128 t.wav %s && rm t.wav",
+                 dir.c_str(), hz, name);
+        ASSERT_EQ(run_cmd(cmd), 0) << "sox and lame make the songs";
+    }
+    std::ofstream(dir + "/config.txt")
+        << shipped_config() << "\n[sound]\ndigi_card = ALSA\nalsa_device = file:'" << capture
+        << "',raw\nsound_freq = 44100\nsound_bits = 16\nsound_stereo = 1\n";
+
+    headless_library();
+    set_color_depth(32);
+    set_color_conversion(COLORCONV_NONE);
+    const std::unique_ptr<DATAFILE, void (*)(DATAFILE *)> skin_file(
+        load_datafile(GAME_DIR "/mplayer/mpdata.dat"), unload_datafile);
+    ASSERT_NE(skin_file.get(), nullptr);
+
+    ASSERT_TRUE(run.start()) << run.output();
+    run.move(ASIDE_X, ASIDE_Y);
+    run.key("F9");
+    ASSERT_TRUE(wait_until([&] {
+        return run.shoot() &&
+               shows_skin_picture(run, skin_file.get(), 60, 503, X0 + 80, Y0 + 143, 25, 23);
+    })) << "F9 opens the window";
+    run.click(ADD_X, ADD_Y);
+    run.move(ASIDE_X, ASIDE_Y);
+    ASSERT_TRUE(wait_until([&] {
+        return run.shoot() && run.at(BROWSER_LIST_X, BROWSER_LIST_Y) == Rgb{255, 255, 255};
+    })) << "the add button opens the browser";
+    run.click(SELECT_CWD_X, SELECT_CWD_Y);
+    run.move(ASIDE_X, ASIDE_Y);
+    ASSERT_TRUE(wait_until([&] {
+        return run.shoot() && run.at(BROWSER_LIST_X, BROWSER_LIST_Y) != Rgb{255, 255, 255};
+    })) << "the browser closes after its command";
+    run.click(PLAY_X, PLAY_Y);
+    ASSERT_TRUE(wait_until([&] { return count_of(classify(capture), 'B') >= 20; }, 30000))
+        << "the second song follows the first";
+    run.alt_x();
+    EXPECT_GE(run.wait_exit(20), 0);
+
+    // Between the first song's last window and the second's first, the longest run of quiet
+    // samples (a tone this loud is near zero for a sample or two at each crossing).
+    // The second song starts with its first run of B windows that lasts (a click of the
+    // device at the start can look like a window of it).
+    const std::string kinds = classify(capture);
+    size_t first_b = std::string::npos;
+    for (const SoundRun &r : runs_of(kinds))
+        if (r.kind == 'B' && r.len >= 10) {
+            first_b = r.from;
+            break;
+        }
+    ASSERT_NE(first_b, std::string::npos) << kinds;
+    const size_t last_a = kinds.rfind('A', first_b);
+    ASSERT_NE(last_a, std::string::npos) << kinds;
+    const std::string raw = read_text(capture);
+    size_t longest = 0, quiet = 0;
+    for (size_t f = last_a * WINDOW; f < (first_b + 1) * WINDOW && f * 4 + 1 < raw.size(); f++) {
+        const int v = (static_cast<unsigned char>(raw[f * 4]) |
+                       static_cast<unsigned char>(raw[f * 4 + 1]) << 8) -
+                      32768;
+        quiet = std::abs(v) < 64 ? quiet + 1 : 0;
+        longest = std::max(longest, quiet);
+    }
+    std::printf("[ gap ] %.1f ms of silence between the songs in the capture\n",
+                longest * 1000.0 / RATE);
+    EXPECT_LE(longest, static_cast<size_t>(RATE) * 150 / 1000) << kinds;
+}
+
 TEST_F(PlayerE2E, WithoutItsFolderSongbayIsNotOffered)
 {
     GameRun run(nullptr);

@@ -25,6 +25,10 @@ sox -q -R -n -r 44100 -c 2 -b 16 t.wav synth 0.5 sine 440 vol 0.5
 lame --quiet -b 128 t.wav half.mp3
 
 # Text where frames should be: nothing decodes.
+# intro.mp3 behind an ID3v2 tag of 150 KB (153600 bytes, syncsafe 00 09 30 00), as cover art
+# makes it.
+{ printf 'ID3\003\000\000\000\011\060\000'; head -c 153600 /dev/zero; cat intro.mp3; } >tagged.mp3
+
 yes "this is not an mp3 file" | head -c 40000 > broken.mp3
 
 rm -f t.wav low.wav high.wav intro.wav

@@ -16,7 +16,8 @@
 #include <vector>
 
 // Folder of the songs make_songs.sh made: song1..song6.mp3 (2 s tones of 330, 440, ..., 880
-// Hz), intro.mp3 (1 s of 300 Hz, then 4 s of 1200 Hz), half.mp3 (0.5 s), broken.mp3 (text).
+// Hz), intro.mp3 (1 s of 300 Hz, then 4 s of 1200 Hz), tagged.mp3 (intro.mp3 behind a 150 KB
+// ID3v2 tag), half.mp3 (0.5 s), broken.mp3 (text).
 const std::string &songs_dir();
 std::string song_path(const char *name);
 long long file_size(const std::string &path);

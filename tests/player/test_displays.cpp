@@ -274,7 +274,7 @@ TEST_F(PlayerTest, TheSeekThumbFollowsTheMusicUnlessHeld)
                           SKIN_SEEK_THUMB.y, 10, 16));
     const int x = mid_x(BOX_SEEK), y = mid_y(BOX_SEEK);
     pass(x, y, 1);
-    for (int i = 0; i < 10; i++)
+    for (int i = 0; i < 100 && player_state.elapsed_seconds < 3; i++)
         pass(x, y, 1);
     EXPECT_GE(player_state.elapsed_seconds, 3);
     EXPECT_EQ(boxes[BOX_SEEK].x, seek_left + 75) << "held: the music does not move it";

@@ -28,6 +28,8 @@ TEST_F(PlayerTest, APickedSongPlaysOnTheSecondPressAndPlayMovesToTheNext)
     click_box(BOX_PLAY);
     EXPECT_EQ(playing_number(), 4) << "play while playing: the next song";
     EXPECT_TRUE(ends_with(player_state.current_path, "/song4.mp3"));
+    // The music stands still while the player picks: song 4 is only 2 s long.
+    fake_sound.give = false;
     click_box(BOX_FIRST_ROW + 0);
     click_box(BOX_PLAY);
     EXPECT_EQ(playing_number(), 1) << "... or the picked one";
@@ -45,10 +47,11 @@ TEST_F(PlayerTest, TheEndOfTheLastSongStartsTheFirst)
     EXPECT_EQ(playing_number(), 1);
     EXPECT_TRUE(player_state.playing);
     const size_t song5_end = fake_sound.left.size();
-    passes(4);
-    // What came out: song 5's 770 Hz, then song 1's 330 Hz.
+    passes(12);
+    // What came out: song 5's 770 Hz, then song 1's 330 Hz (past its encoder's leading silence,
+    // whose stray crossings would count as tone).
     EXPECT_NEAR(tone_hz(fake_sound.left, 0, 44100, 44100), 770, 10);
-    EXPECT_NEAR(tone_hz(fake_sound.left, song5_end, song5_end + 44100, 44100), 330, 10);
+    EXPECT_NEAR(tone_hz(fake_sound.left, song5_end + 4410, song5_end + 44100, 44100), 330, 10);
 }
 
 TEST_F(PlayerTest, PauseResumesInPlaceAndStopStartsOver)
@@ -110,6 +113,76 @@ TEST_F(PlayerTest, ASeekToTheFarLeftRestartsFromTheFirstByte)
     for (size_t at = 0; at + 4410 <= fake_sound.left.size() && !low; at += 2205)
         low = std::abs(tone_hz(fake_sound.left, at, at + 4410, 44100) - 300) < 15;
     EXPECT_TRUE(low) << "the 300 Hz start of the song never came back";
+}
+
+// A song behind a cover-art tag of 150 KB: a seek to the far left restarts it (it is not dropped
+// for the next one), a seek to the middle lands there, each heard in the very next buffer, and
+// at its end the next song follows.
+TEST_F(PlayerTest, SeeksInATaggedSongAreHeardAtOnceAndTheNextSongFollows)
+{
+    open_player();
+    add({"tagged.mp3", "song2.mp3"});
+    EXPECT_EQ(player_state.entries[0].minutes * 60 + player_state.entries[0].seconds, 5)
+        << "the tag is no part of the length";
+    click_box(BOX_PLAY);
+    ASSERT_TRUE(run_until([] { return player_state.elapsed_seconds >= 2; }));
+    const int y = mid_y(BOX_SEEK);
+    // The thumb's offset on its track of 375 free pixels: 75 a second of the 5 s song.
+    struct Case { int offset; double hz; int secs; const char *why; };
+    const Case cases[] = {
+        {-500, 300, 0, "far left: the 300 Hz first second again"},
+        {187, 1200, 2, "the middle of 5 s: 2 s, in the 1200 Hz part"},
+        {-500, 300, 0, "far left again"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        const int from = mid_x(BOX_SEEK);
+        const int to = from + (seek_left + c.offset - boxes[BOX_SEEK].x);
+        pass(from, y, 1);
+        pass(to, y, 1);
+        release(to, y);
+        // From the first buffer asked for after the release was seen (the pass that sees it fed
+        // the music before it read the mouse).
+        fake_sound.record = true;
+        fake_sound.left.clear();
+        passes(3);
+        EXPECT_EQ(player_state.current, 0) << "the song was dropped";
+        ASSERT_GE(fake_sound.left.size(), 3500u + 8820);
+        // The decoder's first frames after the reset are silent and one is a transient (80 ms in
+        // all); from there the sound is the new place's, 0.2 s of it measured.
+        EXPECT_NEAR(tone_hz(fake_sound.left, 3500, 3500 + 8820, 44100), c.hz, 15);
+        EXPECT_EQ(player_state.elapsed_seconds, c.secs);
+        fake_sound.record = false;
+    }
+    ASSERT_TRUE(run_until([] { return player_state.current == 1; })) << "song 2 never came";
+    EXPECT_TRUE(player_state.playing);
+}
+
+// Two songs in a row leave no more silence between them than their encodings hold (LAME's delay
+// and padding, and the Info frame, which decodes as silence): the next song is opened before the
+// first runs out and its frames follow in the very buffer where the first ends.
+TEST_F(PlayerTest, TheNextSongFollowsWithoutAGap)
+{
+    open_player();
+    add({"song1.mp3", "song2.mp3"});
+    click_box(BOX_PLAY);
+    fake_sound.record = true;
+    ASSERT_TRUE(run_until([] { return player_state.current == 1; })) << "song 2 never came";
+    passes(4);   // a second of song 2, which lasts two
+    EXPECT_EQ(fake_sound.plays, 1) << "one audio stream carried both songs";
+    const std::vector<int16_t> &s = fake_sound.left;
+    ASSERT_GT(s.size(), 44100u * 5 / 2);
+    // The longest quiet run from the first song's middle on: a sine this loud is near zero for
+    // a sample or two at each crossing, so anything longer is the gap.
+    size_t longest = 0, run = 0;
+    for (size_t i = 44100; i < s.size(); ++i) {
+        run = std::abs(s[i]) < 64 ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    std::printf("[ gap ] %.1f ms of silence between two songs\n", longest * 1000.0 / 44100);
+    EXPECT_LE(longest, 44100u * 150 / 1000);
+    EXPECT_NEAR(tone_hz(s, 44100, 2 * 44100 - 4410, 44100), 330, 10);
+    EXPECT_NEAR(tone_hz(s, s.size() - 22050, s.size(), 44100), 440, 10);
 }
 
 TEST_F(PlayerTest, VolumeAndPanAreHeardAtOnceWhilePlaying)

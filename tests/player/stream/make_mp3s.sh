@@ -44,4 +44,12 @@ sox -q -R -n -r 44100 -c 2 -b 16 two.wav synth 4 sine 660 sine 990 vol 0.5
 lame --quiet -t --nores -b 128 one.wav switch_mono.mp3
 lame --quiet -t --nores -b 128 -m s two.wav switch_stereo.mp3
 
-rm -f short.wav quiet.wav loud.wav varied.wav hush.wav hiss.wav sweep.wav long.wav one.wav two.wav
+# Variable bitrate without a Xing header (-t): only counting the frames gives the length. 30 s,
+# and the same behind a second of silence, whose frames are the smallest of all.
+sox -q -R -D -n -r 44100 -c 2 -b 16 body.wav synth 30 sine 300-3000 pinknoise vol 0.4
+sox -q -R -D -n -r 44100 -c 2 -b 16 lead.wav trim 0 1
+sox -q -R -D lead.wav body.wav led.wav trim 0 30
+lame --quiet -V 4 -t body.wav vbr_noxing.mp3
+lame --quiet -V 4 -t led.wav vbr_noxing_silent_start.mp3
+
+rm -f body.wav lead.wav led.wav short.wav quiet.wav loud.wav varied.wav hush.wav hiss.wav sweep.wav long.wav one.wav two.wav

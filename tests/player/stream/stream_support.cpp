@@ -233,11 +233,13 @@ Pcm reference_decode(const Bytes &data)
     int err = 0;
     mpg123_handle *h = mpg123_new(nullptr, &err);
     mpg123_param(h, MPG123_REMOVE_FLAGS, MPG123_GAPLESS, 0.0);
-    mpg123_param(h, MPG123_ADD_FLAGS, MPG123_IGNORE_INFOFRAME | MPG123_QUIET, 0.0);
+    // Stereo always, as the layer plays: a mono frame on both channels.
+    mpg123_param(h, MPG123_ADD_FLAGS, MPG123_IGNORE_INFOFRAME | MPG123_QUIET | MPG123_FORCE_STEREO,
+                 0.0);
     mpg123_format_none(h);
     const long rates[] = {44100, 48000, 32000, 22050, 24000, 16000, 11025, 12000, 8000};
     for (long r : rates)
-        mpg123_format(h, r, MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
+        mpg123_format(h, r, MPG123_STEREO, MPG123_ENC_SIGNED_16);
     mpg123_open_feed(h);
     mpg123_feed(h, data.data(), data.size());
     for (;;) {

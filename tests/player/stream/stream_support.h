@@ -20,7 +20,9 @@ using Pcm = std::vector<int16_t>;
 // 128k, 6 s of 440 Hz), small.mp3 (1 s), vbr.mp3 (-V2 with a Xing header), m2.mp3 (22.05 kHz
 // mono), m25.mp3 (8 kHz), tone.wav (the signal cbr.mp3 was made from), seek_cbr.mp3 and
 // seek_vbr.mp3 (30 s: silence, noise, sweep; 128k and -V0), switch_mono.mp3 and
-// switch_stereo.mp3 (4 s each, no Info frame, no bit reservoir).
+// switch_stereo.mp3 (4 s each, no Info frame, no bit reservoir), vbr_noxing.mp3 and
+// vbr_noxing_silent_start.mp3 (30 s, -V 4 without a Xing header; the second starts with 1 s of
+// silence).
 const std::string &mp3_dir();
 std::string mp3_path(const char *name);
 Bytes read_file(const std::string &path);
@@ -44,7 +46,7 @@ Bytes behind_id3v2(int n, const Bytes &file);
 Bytes junk(int n, uint32_t seed);
 
 // The whole byte range decoded by libmpg123 as one stream, with the same output settings as the
-// layer (no gapless trimming, Info frame decoded, signed 16-bit at the file's own rate).
+// layer (no gapless trimming, Info frame decoded, signed 16-bit stereo at the file's own rate).
 Pcm reference_decode(const Bytes &data);
 
 // The recording stand-in for the sound library.

@@ -122,8 +122,8 @@ TEST(Mp3Create, ReadsFormatFromFirstFrame)
     const Case cases[] = {
         {"cbr.mp3", 44100, true, 4608, 417, 128000, false},   // LAME's CBR header says "Info"
         {"vbr.mp3", 44100, true, 4608, 417, 128000, true},
-        {"m2.mp3", 22050, false, 1152, 104, 32000, false},
-        {"m25.mp3", 8000, false, 1152, 144, 16000, false},
+        {"m2.mp3", 22050, true, 2304, 104, 32000, false},   // mono files play on both channels
+        {"m25.mp3", 8000, true, 2304, 144, 16000, false},
     };
     for (const Case &c : cases) {
         const Bytes file = read_file(mp3_path(c.file));
@@ -210,7 +210,7 @@ TEST(Mp3Play, AsksForWholeFramesPerBuffer)
     const Bytes file = read_file(mp3_path("cbr.mp3"));
     struct Case { int buffer_bytes; int result; int frames; const char *why; };
     const Case cases[] = {
-        {SONG_AUDIO_BYTES, 0, 14, "14 frames: 64512 bytes, 16128 samples"},
+        {SONG_AUDIO_BYTES, 0, 10, "250 ms is 9.6 frames of 26.1 ms: 10 frames, 11520 samples"},
         {4608, 0, 1, "exactly one frame"},
         {4607, -1, 0, "smaller than one frame's PCM"},
         {0, -1, 0, "nothing"},
@@ -245,7 +245,7 @@ TEST(Mp3Play, PlayingTwiceChangesNothing)
     ASSERT_EQ(mp3stream_play(s, SONG_AUDIO_BYTES, 255, 128), 0);
     EXPECT_EQ(mp3stream_play(s, 4608, 1, 2), 0);
     EXPECT_EQ(stand_in.plays, 1);
-    EXPECT_EQ(s->frames_per_audio_buffer, 14);
+    EXPECT_EQ(s->frames_per_audio_buffer, 10);
     mp3stream_destroy(s);
     EXPECT_EQ(stand_in.stops, 1) << "destroy stops the audio stream";
 }
@@ -261,6 +261,30 @@ TEST(Mp3Play, NoAudioStreamIsAFailure)
     EXPECT_FALSE(mp3stream_is_playing(s));
     EXPECT_EQ(mp3stream_poll(s), MP3_POLL_NOT_PLAYING);
     mp3stream_destroy(s);
+}
+
+// What is queued in the audio stream is heard before a seek or the next song: its buffers hold a
+// time, whatever the rate, where a byte count would hold seconds at 8 kHz.
+TEST(Mp3Play, BuffersHoldTheSameTimeAtEveryRate)
+{
+    StandInAudio audio;
+    struct Case { const char *file; int freq; int samples; const char *why; };
+    const Case cases[] = {
+        {"cbr.mp3", 44100, 10 * 1152, "10 frames of 1152 samples: 261 ms"},
+        {"m2.mp3", 22050, 10 * 576, "10 frames of 576 samples: 261 ms"},
+        {"m25.mp3", 8000, 4 * 576, "4 frames of 576 samples: 288 ms"},
+    };
+    for (const Case &c : cases) {
+        Mp3Stream *s = create_from(read_file(mp3_path(c.file)));
+        ASSERT_NE(s, nullptr) << c.why;
+        ASSERT_EQ(mp3stream_play(s, SONG_AUDIO_BYTES, 255, 128), 0) << c.why;
+        EXPECT_EQ(stand_in.freq, c.freq) << c.why;
+        EXPECT_EQ(stand_in.len, c.samples) << c.why;
+        const double ms = 1000.0 * stand_in.len / stand_in.freq;
+        EXPECT_GE(ms, MP3_AUDIO_BUFFER_MS) << c.why;
+        EXPECT_LE(ms, 300) << c.why;
+        mp3stream_destroy(s);
+    }
 }
 
 TEST(Mp3Play, HighBitrateAtLowFrequencyNeverOutrunsBothHalves)
@@ -382,8 +406,8 @@ TEST(Mp3Poll, EndsWithTwoSilentBuffers)
         if (results.back() != MP3_POLL_OK)
             break;
     }
-    // ceil(frames / 14) buffers of music, a silent one, then the one whose request ends it.
-    const int music_buffers = (frames + 13) / 14;
+    // ceil(frames / 10) buffers of music, a silent one, then the one whose request ends it.
+    const int music_buffers = (frames + 9) / 10;
     std::vector<int> want(music_buffers + 1, MP3_POLL_OK);
     want.push_back(MP3_POLL_FINISHED);
     EXPECT_EQ(results, want);
@@ -507,7 +531,7 @@ TEST(Mp3Poll, StopKeepsPositionAndPlayContinues)
     EXPECT_FALSE(mp3stream_is_playing(feeder.stream));
     EXPECT_EQ(stand_in.stops, 1);
     EXPECT_EQ(feeder.feed(), MP3_POLL_NOT_PLAYING);
-    EXPECT_EQ(feeder.stream->frames_decoded, 70);
+    EXPECT_EQ(feeder.stream->frames_decoded, 50);
     ASSERT_EQ(mp3stream_play(feeder.stream, SONG_AUDIO_BYTES, 255, 128), 0);
     EXPECT_EQ(feeder.run(), MP3_POLL_FINISHED);
     expect_reference_then_silence(stand_in.recorded, reference_decode(feeder.data));
@@ -525,24 +549,25 @@ TEST(Mp3Poll, NothingHappensWhileNoBufferIsWanted)
     EXPECT_EQ(stand_in.buffers, 0);
 }
 
-// Mono and stereo frames may alternate in one legal file. The audio stream keeps the layout of
-// the first frame: a mono frame sounds on both channels, a stereo frame is mixed to (L + R) / 2.
+// Mono and stereo frames may alternate in one legal file (the conformance stream he_mode starts
+// mono). Every stream plays in stereo: a mono frame sounds on both channels, a stereo frame keeps
+// its two.
 // What each frame should sound like comes from plain decodes of the two encodings it was cut from;
 // only the first frame after each switch differs, its decoder history being the other kind's.
-TEST(Mp3Poll, ChannelModeSwitchesPlayInTheFirstLayout)
+TEST(Mp3Poll, ChannelModeSwitchesPlayInStereo)
 {
     const Bytes mono = read_file(mp3_path("switch_mono.mp3"));
     const Bytes stereo = read_file(mp3_path("switch_stereo.mp3"));
     const int frames = static_cast<int>(std::min(frame_offsets(mono).size(), frame_offsets(stereo).size()));
     ASSERT_GT(frames, 100);
-    const Pcm mono_pcm = reference_decode(mono);       // 1152 samples a frame
+    const Pcm mono_pcm = reference_decode(mono);       // 2304 samples a frame, both channels alike
     const Pcm stereo_pcm = reference_decode(stereo);   // 2304 a frame, left and right in turn
-    ASSERT_GE(mono_pcm.size(), static_cast<size_t>(frames) * 1152);
+    ASSERT_GE(mono_pcm.size(), static_cast<size_t>(frames) * 2304);
     ASSERT_GE(stereo_pcm.size(), static_cast<size_t>(frames) * 2304);
 
     struct Case { const Bytes *first, *other; bool stereo; const char *why; };
     const Case cases[] = {
-        {&mono, &stereo, false, "mono first: stereo frames mixed down"},
+        {&mono, &stereo, true, "mono first: stereo frames keep both channels"},
         {&stereo, &mono, true, "stereo first: mono frames on both channels"},
     };
     // Long stretches of each kind, and a lone frame between two switches.
@@ -576,7 +601,7 @@ TEST(Mp3Poll, ChannelModeSwitchesPlayInTheFirstLayout)
                     want[0] = c.stereo ? l : (l + r) / 2;
                     want[1] = r;
                 } else {
-                    want[0] = want[1] = mono_pcm[f * 1152 + i];
+                    want[0] = want[1] = mono_pcm[f * 2304 + 2 * i];
                 }
                 for (int ch = 0; ch < channels; ++ch) {
                     const double v = got[f * per_frame + i * channels + ch];
@@ -732,8 +757,9 @@ TEST(Mp3Position, CountsDecodedFramesAndFollowsSeeks)
     EXPECT_EQ(mp3stream_get_position_secs(s), 0);
     for (int i = 0; i < 3; ++i)
         feeder.feed();
-    EXPECT_EQ(s->frames_decoded, 42);
-    EXPECT_EQ(mp3stream_get_position_secs(s), 1);   // 42 x 4608 / 176400 = 1.097 s
+    feeder.feed();
+    EXPECT_EQ(s->frames_decoded, 40);
+    EXPECT_EQ(mp3stream_get_position_secs(s), 1);   // 40 x 4608 / 176400 = 1.045 s
     const int offset = mp3stream_seek_secs(s, 4, 96965);
     EXPECT_EQ(offset, 153 * 417);                  // 4000 / 26 = frame 153
     mp3stream_set_position_bytes(s, offset);

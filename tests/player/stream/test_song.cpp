@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -47,6 +48,7 @@ int play_out(SongStream *song, const std::string &path, int *seek, int max_passe
 struct Landing {
     int frame = -1;          // reference frame the sound after the seek starts at, or -1
     bool plays_on = false;   // from there on every frame follows in order to the song's last
+    size_t at = 0;           // recorded frame where that sound starts
 };
 
 Landing find_landing(const Pcm &recorded, size_t from_frame, const Pcm &reference)
@@ -87,6 +89,7 @@ Landing find_landing(const Pcm &recorded, size_t from_frame, const Pcm &referenc
             continue;
         }
         landing.frame = k - unmatched;
+        landing.at = r - static_cast<size_t>(unmatched);
         size_t n = 0;
         while (r + n < got_frames && k + n < ref_frames &&
                same(recorded.data() + (r + n) * per, reference.data() + (k + n) * per))
@@ -177,6 +180,51 @@ TEST_F(SongTest, ProbeLength)
     }
 }
 
+// A tag is no part of the song, and a VBR file without a Xing header is as long as its frames,
+// not as its size over its first frame says. Lengths are those sox made, within a second.
+TEST_F(SongTest, ProbeLengthCountsMusicOnly)
+{
+    const std::string tagged = scratch_path("tagged_150k.mp3");
+    write_file(tagged, behind_id3v2(150 * 1024, read_file(mp3_path("seek_cbr.mp3"))));
+    const std::string tagged_vbr = scratch_path("tagged_100k_noxing.mp3");
+    write_file(tagged_vbr, behind_id3v2(100 * 1024, read_file(mp3_path("vbr_noxing.mp3"))));
+    struct Case { std::string path; double secs; const char *why; };
+    const Case cases[] = {
+        {mp3_path("seek_cbr.mp3"), 30, "CBR, no tag"},
+        {tagged, 30, "CBR behind a 150 KB tag"},
+        {mp3_path("vbr_noxing.mp3"), 30, "VBR without Xing"},
+        {mp3_path("vbr_noxing_silent_start.mp3"), 30, "VBR without Xing, a silent first second"},
+        {tagged_vbr, 30, "VBR without Xing behind a 100 KB tag"},
+    };
+    for (const Case &c : cases) {
+        const int size = static_cast<int>(read_file(c.path).size());
+        const SongLength len = song_probe_length(c.path.c_str(), size);
+        EXPECT_NEAR(len.minutes * 60 + len.seconds, c.secs, 1.0) << c.why;
+    }
+}
+
+// Counting reads headers only: a 10 MB file is counted well within the time of one main-loop
+// pass. Several songs joined make it (the count stops at nothing but the end).
+TEST_F(SongTest, CountingALargeFileIsQuick)
+{
+    const Bytes one = read_file(mp3_path("vbr_noxing.mp3"));
+    Bytes big;
+    while (big.size() < 10u * 1024 * 1024)
+        big.insert(big.end(), one.begin(), one.end());
+    const std::string path = scratch_path("big_noxing.mp3");
+    write_file(path, big);
+    const int frames_each = static_cast<int>(frame_offsets(one).size());
+    const auto start = std::chrono::steady_clock::now();
+    SongStream *song = song_open(path.c_str());
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_NE(song, nullptr);
+    EXPECT_EQ(song->stream->total_frames,
+              frames_each * static_cast<int>(big.size() / one.size()));
+    std::printf("[ count ] %zu bytes opened and counted in %.1f ms\n", big.size(), ms);
+    EXPECT_LT(ms, 500) << "generous for the sanitizer build; the release build takes a few ms";
+    song_close(song);
+}
+
 TEST_F(SongTest, FeedPlaysTheWholeFile)
 {
     const char *files[] = {"cbr.mp3", "vbr.mp3", "small.mp3"};
@@ -238,59 +286,34 @@ TEST_F(SongTest, PendingSeekSetsPositionAndIsEmptied)
     song_close(song);
 }
 
-// Up to two halves of old data play out first; where they meet the data read from the new
-// position, the frame cut at the seam decodes from the wrong bytes, the decoder resynchronises
-// with a reset, and the frames behind it lack their bit reservoir for a moment.
-TEST_F(SongTest, SeekPlaysOnFromTheNewPosition)
+// A seek drops what was buffered before it, data and sound: the very next buffer comes from the
+// new place (its first frames silent while the decoder gets its bit reservoir back), and the
+// audio stream is made anew so nothing queued before the seek is heard.
+TEST_F(SongTest, ASeekIsHeardAtOnce)
 {
     StandInAudio audio;
-    const std::string path = mp3_path("cbr.mp3");
-    const Bytes file = read_file(path);
-    const std::vector<int> offsets = frame_offsets(file);
+    const std::string path = mp3_path("seek_cbr.mp3");
+    const Pcm &reference = reference_of(path);
     SongStream *song = song_open(path.c_str());
     ASSERT_NE(song, nullptr);
     ASSERT_EQ(song_play(song, SONG_AUDIO_BYTES, 255, 128), 0);
     int seek = SONG_NO_SEEK;
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(song_feed(song, path.c_str(), &seek), MP3_POLL_OK);
+    const size_t mark = stand_in.recorded.size() / SAMPLES_PER_STEREO_FRAME;
+    seek = 500 * 417;   // frame 500 (13 s) by the frame size
     ASSERT_EQ(song_feed(song, path.c_str(), &seek), MP3_POLL_OK);
-    ASSERT_EQ(song_feed(song, path.c_str(), &seek), MP3_POLL_OK);
-    const int before = song->stream->frames_decoded;
-    seek = 20 * 417;   // frame 20 by the frame size: mid-frame in the file, which pads some frames
-    ASSERT_EQ(song_feed(song, path.c_str(), &seek), MP3_POLL_OK);
-    const int after_set = song->stream->frames_decoded - 14;
-    EXPECT_EQ(after_set, 20);
+    EXPECT_EQ(stand_in.plays, 2) << "the audio stream was made anew";
     EXPECT_EQ(play_out(song, path, &seek), MP3_POLL_FINISHED);
-    const int played = before + (song->stream->frames_decoded - after_set);
-
-    // Frames wholly inside the two halves read before the seek came out as they were.
-    int old_frames = 0;
-    while (offsets[old_frames] + 418 <= 2 * SONG_BLOCK_SIZE)
-        ++old_frames;
-    const Pcm reference = reference_decode(file);
-    EXPECT_TRUE(std::equal(reference.begin(),
-                           reference.begin() + old_frames * SAMPLES_PER_STEREO_FRAME,
-                           stand_in.recorded.begin()));
-    // From the end backwards, frames equal the clean decode up to a few after the seam.
-    const int ref_frames = static_cast<int>(reference.size() / SAMPLES_PER_STEREO_FRAME);
-    int equal = 0;
-    while (equal < played - old_frames) {
-        const size_t got = (played - 1 - equal) * SAMPLES_PER_STEREO_FRAME;
-        const size_t want = (ref_frames - 1 - equal) * SAMPLES_PER_STEREO_FRAME;
-        if (!std::equal(reference.begin() + want,
-                        reference.begin() + want + SAMPLES_PER_STEREO_FRAME,
-                        stand_in.recorded.begin() + got))
-            break;
-        ++equal;
-    }
-    const int differing = played - old_frames - equal;
-    const int resumed_at =
-        ref_frames - equal - (differing - 1);   // first new frame's index, roughly
-    std::printf(
-        "[ seek ] %d old frames, then %d differing frame(s) at the seam, then %d exact frames "
-        "(new data resumed near frame %d)\n",
-        old_frames, differing, equal, resumed_at);
-    EXPECT_LE(differing, 4) << "the seam frame, two without reservoir, one transient";
-    EXPECT_GE(equal, ref_frames - 25) << "the rest of the song from near frame 20";
     song_close(song);
+
+    const Landing landing = find_landing(stand_in.recorded, mark, reference);
+    ASSERT_GE(landing.frame, 0) << "no sound from a new place";
+    // At most the frames a fresh decoder gives as silence (its bit reservoir is empty) and one
+    // transient come before the new place shows: under 0.1 s.
+    EXPECT_LE(landing.at, mark + 3) << "old sound was heard after the seek";
+    EXPECT_NEAR(landing.frame, 500, 2);
+    EXPECT_TRUE(landing.plays_on);
 }
 
 TEST_F(SongTest, SeekToAVanishedFileEndsAfterBufferedData)
@@ -321,14 +344,14 @@ TEST_F(SongTest, RealAllegroStreamGetsUnsignedSamples)
     ASSERT_EQ(song_play(song, SONG_AUDIO_BYTES, 255, 128), 0);
     AUDIOSTREAM *audio = song->stream->audio;
     ASSERT_NE(audio, nullptr);
-    EXPECT_EQ(audio->len, 16128);
+    EXPECT_EQ(audio->len, 11520);
     int seek = SONG_NO_SEEK;
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(song_feed(song, path.c_str(), &seek), MP3_POLL_OK);
     // Without a sound card the library asks once for every buffer of its sample, then waits.
     const int frames = song->stream->frames_decoded;
     ASSERT_GT(frames, 0);
-    EXPECT_EQ(frames % 14, 0);
+    EXPECT_EQ(frames % 10, 0);
     const Pcm reference = reference_decode(read_file(path));
     const uint16_t *data = static_cast<const uint16_t *>(audio->samp->data);
     size_t wrong = 0;
@@ -346,6 +369,13 @@ TEST_F(SongTest, SeekLandsWhereTheTimeSays)
 {
     const std::string tagged = scratch_path("seek_vbr_tagged.mp3");
     write_file(tagged, behind_id3v2(20000, read_file(mp3_path("seek_vbr.mp3"))));
+    const Bytes cbr = read_file(mp3_path("seek_cbr.mp3"));
+    const std::string tag16 = scratch_path("seek_cbr_tag16k.mp3");
+    const std::string tag100 = scratch_path("seek_cbr_tag100k.mp3");
+    const std::string tag150 = scratch_path("seek_cbr_tag150k.mp3");
+    write_file(tag16, behind_id3v2(16 * 1024, cbr));
+    write_file(tag100, behind_id3v2(100 * 1024, cbr));
+    write_file(tag150, behind_id3v2(150 * 1024, cbr));
     struct Case {
         std::string path;
         double share;
@@ -359,6 +389,11 @@ TEST_F(SongTest, SeekLandsWhereTheTimeSays)
         {mp3_path("seek_vbr.mp3"), 0.50, "VBR, half"},
         {mp3_path("seek_vbr.mp3"), 0.90, "VBR, nine tenths"},
         {tagged, 0.50, "VBR behind a 20000-byte ID3v2 tag, half"},
+        {tag16, 0.50, "CBR behind a 16 KB tag, half"},
+        {tag100, 9.5 / 30, "CBR behind a 100 KB tag, 9.5 s"},
+        {tag150, 0.50, "CBR behind a 150 KB tag, half"},
+        {mp3_path("vbr_noxing_silent_start.mp3"), 0.50, "VBR without Xing, half"},
+        {mp3_path("vbr_noxing_silent_start.mp3"), 0.90, "VBR without Xing, nine tenths"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.why);
@@ -374,8 +409,9 @@ TEST_F(SongTest, SeekLandsWhereTheTimeSays)
         for (int i = 0; i < 2; ++i)
             ASSERT_EQ(song_feed(song, c.path.c_str(), &seek), MP3_POLL_OK);
 
-        seek = mp3stream_seek_msecs(song->stream, static_cast<int>(target * 1000),
-                                    static_cast<int>(file.size()));
+        // As the player asks: the tag in front is no part of the music.
+        const int music_bytes = static_cast<int>(file.size()) - song->data_start;
+        seek = mp3stream_seek_msecs(song->stream, static_cast<int>(target * 1000), music_bytes);
         ASSERT_GT(seek, 0);
         stand_in.give_buffers = false;   // so the position is the seek's alone
         ASSERT_EQ(song_feed(song, c.path.c_str(), &seek), MP3_POLL_OK);
@@ -393,6 +429,7 @@ TEST_F(SongTest, SeekLandsWhereTheTimeSays)
                     c.why, target, heard, heard - target, shown, shown - target);
         EXPECT_NEAR(heard, target, 0.5);
         EXPECT_NEAR(shown, target, 0.5);
+        EXPECT_LE(landing.at, mark + 3) << "heard at once: nothing of the old place after the seek";
         EXPECT_TRUE(landing.plays_on) << "the song goes on from there to its end";
     }
 }

@@ -25,7 +25,7 @@ TEST(Mp3FuzzRegression, CrashInputsNowEndCleanly)
         // where a table of contents claims a longer song: there it stays inside the file.
         {"format_change.bin", true, MP3_POLL_FINISHED, -1, -1,
          "a frame of another version or channel count mid-stream wrote its bigger PCM past the "
-         "audio buffer"},
+         "audio buffer (steered to a buffer of one stereo frame: every stream plays in stereo)"},
         {"refill_count_past_half.bin", true, MP3_POLL_FINISHED, -1, -1,
          "a hand-back claiming more bytes than a half holds made the window reach past both "
          "buffers"},

@@ -1,0 +1,53 @@
+/* bench/paced_sink.c -- a sound card stand-in for bench/player.sh: reads 16-bit stereo frames
+ * from a named pipe (where ALSA's file plugin writes) at exactly the given rate, and appends
+ * them to a file. ALSA's file sink over its null device takes sound as fast as it is made, which
+ * measures the sink; read at the card's pace, the player does the work a player does.
+ * Usage: paced_sink PIPE OUT RATE SECONDS (ends after SECONDS of sound, or when the writer goes) */
+#define _GNU_SOURCE
+#include <fcntl.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <time.h>
+#include <unistd.h>
+
+int main(int argc, char **argv)
+{
+    if (argc != 5) {
+        fprintf(stderr, "usage: paced_sink PIPE OUT RATE SECONDS\n");
+        return 2;
+    }
+    const long rate = atol(argv[3]);
+    const long long total = atoll(argv[4]) * rate;   /* frames */
+    enum { PERIOD = 1024, FRAME_BYTES = 4 };
+    const int in = open(argv[1], O_RDONLY);
+    const int out = open(argv[2], O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (in < 0 || out < 0 || rate <= 0) {
+        perror("paced_sink");
+        return 1;
+    }
+    /* The pipe holds no more than a card's buffer would: a few periods, not 64 KB. */
+    fcntl(in, F_SETPIPE_SZ, PERIOD * FRAME_BYTES * 4);
+    static char buf[PERIOD * FRAME_BYTES];
+    struct timespec next;
+    clock_gettime(CLOCK_MONOTONIC, &next);
+    long long frames = 0;
+    while (frames < total) {
+        size_t have = 0;
+        while (have < sizeof buf) {
+            const ssize_t n = read(in, buf + have, sizeof buf - have);
+            if (n <= 0)
+                return 0;   /* the writer closed the device */
+            have += (size_t)n;
+        }
+        if (write(out, buf, have) != (ssize_t)have)
+            return 1;
+        frames += PERIOD;
+        next.tv_nsec += (long)(PERIOD * 1000000000LL / rate);
+        while (next.tv_nsec >= 1000000000L) {
+            next.tv_nsec -= 1000000000L;
+            next.tv_sec++;
+        }
+        clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, NULL);
+    }
+    return 0;
+}
