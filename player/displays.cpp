@@ -2,9 +2,9 @@
 #include "player/displays.h"
 
 #include "gui/frame.h"
+#include "player/canvas.h"
 #include "player/skin.h"
 #include "player/state.h"
-#include "player/window.h"
 #include "video/system.h"
 
 #include <algorithm>

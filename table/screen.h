@@ -2,7 +2,6 @@
 #pragma once
 #include <ctime>
 
-extern int cascade_top;   // y of row 0 of the cascades: 160 with the bars on, 133 without
 extern int clock_hour, clock_minute;
 extern char clock_ampm[3];
 extern int last_minute;    // starts at 200 so the first update draws
