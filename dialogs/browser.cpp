@@ -382,7 +382,11 @@ void open_browser()
     folder_thumb = file_thumb = -1;
     folder_row0 = file_row0 = -1;
     cwd_button = -1;
-    if (!open_dialog_window(dialog_x(BROWSER_W), dialog_y(BROWSER_H), BROWSER_W, BROWSER_H)) {
+    // press, release, closing, moved
+    static constexpr DialogHandlers handlers = {browser_press, browser_release, browser_closing,
+                                                move_list_tracks};
+    if (!open_dialog_window(dialog_x(BROWSER_W), dialog_y(BROWSER_H), BROWSER_W, BROWSER_H,
+                            handlers)) {
         browser_open = 0;
         if (mode == BROWSER_MUSIC)
             player_window_open = 1;   // the player must not wait for a browser that never came

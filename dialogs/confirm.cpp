@@ -56,7 +56,9 @@ void answer_yes()
 
 void open_confirmation()
 {
-    if (!open_dialog_window(dialog_x(WIN_W), dialog_y(WIN_H), WIN_W, WIN_H))
+    // press, release, closing, moved
+    static constexpr DialogHandlers handlers = {nullptr, confirmation_release, nullptr, nullptr};
+    if (!open_dialog_window(dialog_x(WIN_W), dialog_y(WIN_H), WIN_W, WIN_H, handlers))
         return;
     draw_dialog_title("Tresselin");
     textout_ex(dialog_image, dialog_font(), CONFIRM_TEXT, 20, 40, ZERO, -1);

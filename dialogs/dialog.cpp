@@ -4,12 +4,6 @@
 #include "dialogs/dialog.h"
 #include "table/moves.h"
 
-#include "dialogs/browser.h"
-#include "dialogs/confirm.h"
-#include "dialogs/list_view.h"
-#include "dialogs/options.h"
-#include "dialogs/select_game.h"
-#include "dialogs/statistics.h"
 #include "game/board.h"
 #include "gui/frame.h"
 #include "gui/menus.h"
@@ -28,6 +22,8 @@ BITMAP *dialog_image = nullptr;
 BITMAP *dialog_under = nullptr;
 
 namespace {
+
+DialogHandlers open_handlers;   // the open dialog's, handed over by open_dialog_window
 
 constexpr int CLOSE_BOX_W = 16, CLOSE_BOX_H = 14;
 constexpr int BUTTON_PRESSED = 10;
@@ -71,7 +67,7 @@ int dialog_x(int w) { return screen_w() / 2 - w / 2; }
 
 int dialog_y(int h) { return screen_h() / 2 - h / 2; }
 
-bool open_dialog_window(int x, int y, int w, int h)
+bool open_dialog_window(int x, int y, int w, int h, const DialogHandlers &handlers)
 {
     if (dialog_is_open() || w <= 0 || h <= 0)
         return false;
@@ -90,6 +86,7 @@ bool open_dialog_window(int x, int y, int w, int h)
     table_hover_enabled = 0;
     keys_enabled = 0;
     window_open = 1;
+    open_handlers = handlers;
 
     dialog_window = region_count;
     add_region(window_region(REGION_WINDOW, x, y, w, h));
@@ -144,9 +141,9 @@ void close_dialog_window()
     if (!dialog_is_open())
         return;
     // Options saves its settings and the file browser remembers its folder here, first.
-    browser_closing();
-    if (dialog_kind == DIALOG_OPTIONS)
-        options_closing();
+    if (open_handlers.closing)
+        open_handlers.closing();
+    open_handlers = {};
     const bool music_browser = browser_open == 1 && browser_mode == 1;
     if (music_browser) {
         player_window_open = 1;   // the player window under the browser takes input again
@@ -243,10 +240,8 @@ void dialog_press()
         }
         // Scroll arrows, thumbs and list rows take their presses in the list views.
     }
-    if (browser_open == 1)
-        browser_press();
-    if (dialog_kind == DIALOG_OPTIONS)
-        options_press();   // its rows are hot areas, held until the release
+    if (open_handlers.press)
+        open_handlers.press();   // Options' rows are hot areas, held until the release
     const int win = dialog_window;
     if (!pointer_inside(win))
         return;
@@ -263,18 +258,9 @@ void dialog_release()
 {
     // Each step checks again: a command may have closed the window (and a new game may have
     // rebuilt the region table) before the next one runs.
-    // The file browser's buttons and lists, the Options rows and the Statistics Ok button are
-    // released here first, in that order, by their own dialogs.
-    if (dialog_is_open() && browser_open == 1)
-        browser_release();
-    if (dialog_is_open() && dialog_kind == DIALOG_OPTIONS)
-        options_release();
-    if (dialog_is_open() && dialog_kind == DIALOG_STATISTICS)
-        statistics_release();
-    if (dialog_is_open() && dialog_kind == DIALOG_SELECT_GAME)
-        select_game_release();
-    if (dialog_is_open() && dialog_kind == DIALOG_CONFIRM)
-        confirmation_release();
+    // The open dialog's own buttons, rows and lists are released first, by the dialog.
+    if (dialog_is_open() && open_handlers.release)
+        open_handlers.release();
     if (dialog_is_open() && release_control(dialog_window + 1, CLOSE_BOX_RELEASED))
         dismiss_dialog();
     if (dialog_is_open() && regions[dialog_window].pressed == 1) {
@@ -292,6 +278,6 @@ void drag_open_dialog()
     Region &win = regions[dialog_window];
     const int old_y = win.y;
     drag_dialog_window(win.x, win.y, win.w, win.h, dialog_image, dialog_under);
-    if (browser_open == 1)
-        move_list_tracks(win.y - old_y);   // the thumbs' limits go with the window
+    if (open_handlers.moved)
+        open_handlers.moved(win.y - old_y);   // e.g. the thumbs' limits go with the window
 }

@@ -26,10 +26,19 @@ extern int dialog_kind;        // which dialog is open (DIALOG_*)
 extern BITMAP *dialog_image;   // the open dialog's contents, window size, window coordinates
 extern BITMAP *dialog_under;   // the table under the window, without the pointer
 
+// What the open window does with what the manager passes on; any of them may be null. A dialog
+// hands its table over when it opens, so the manager serves every dialog without knowing one.
+struct DialogHandlers {
+    void (*press)();         // a left press, after the manager has pressed the button under it
+    void (*release)();       // the left release, before the close box and the title bar
+    void (*closing)();       // before the table under the window is put back
+    void (*moved)(int dy);   // the window was dragged dy pixels down
+};
+
 // Creates the window at screen (x, y): bitmaps, window and close-box regions, the frame.
 // Callers centre it with dialog_x(w), dialog_y(h). Returns false when a dialog is already open
 // or its bitmaps cannot be made (nothing is changed then).
-bool open_dialog_window(int x, int y, int w, int h);
+bool open_dialog_window(int x, int y, int w, int h, const DialogHandlers &handlers = {});
 int dialog_x(int w);
 int dialog_y(int h);
 // The frame, title bar and close box into image.

@@ -191,7 +191,10 @@ void choose_generator(int ms)
 
 void open_options()
 {
-    if (!open_dialog_window(dialog_x(WIN_W), dialog_y(WIN_H), WIN_W, WIN_H))
+    // press, release, closing, moved
+    static constexpr DialogHandlers handlers = {options_press, options_release, options_closing,
+                                                nullptr};
+    if (!open_dialog_window(dialog_x(WIN_W), dialog_y(WIN_H), WIN_W, WIN_H, handlers))
         return;
     BITMAP *im = dialog_image;
     FONT *f = dialog_font();

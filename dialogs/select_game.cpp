@@ -67,7 +67,9 @@ void answer_ok()
 
 void open_select_game()
 {
-    if (!open_dialog_window(dialog_x(WIN_W), dialog_y(WIN_H), WIN_W, WIN_H))
+    // press, release, closing, moved
+    static constexpr DialogHandlers handlers = {nullptr, select_game_release, nullptr, nullptr};
+    if (!open_dialog_window(dialog_x(WIN_W), dialog_y(WIN_H), WIN_W, WIN_H, handlers))
         return;
     draw_dialog_title("Select Game");
     textout_ex(dialog_image, dialog_font(), "Select a game number", 40, 40, ZERO, -1);

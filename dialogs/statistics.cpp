@@ -49,7 +49,9 @@ bool statistics_open()
 
 void open_statistics()
 {
-    if (!open_dialog_window(dialog_x(WIN_W), dialog_y(WIN_H), WIN_W, WIN_H))
+    // press, release, closing, moved
+    static constexpr DialogHandlers handlers = {nullptr, statistics_release, nullptr, nullptr};
+    if (!open_dialog_window(dialog_x(WIN_W), dialog_y(WIN_H), WIN_W, WIN_H, handlers))
         return;
     draw_dialog_title("Statistics");
     const GameStats &s = game_stats;

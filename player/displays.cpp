@@ -3,9 +3,9 @@
 
 #include "gui/frame.h"
 #include "gui/text_fit.h"
+#include "player/canvas.h"
 #include "player/skin.h"
 #include "player/state.h"
-#include "player/window.h"
 #include "video/overlay.h"
 #include "video/pointer.h"
 #include "video/system.h"

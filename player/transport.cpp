@@ -1,9 +1,9 @@
 // player/transport.cpp -- see the header.
 #include "player/transport.h"
 
+#include "player/canvas.h"
 #include "player/displays.h"
 #include "player/state.h"
-#include "player/window.h"
 #include "video/input.h"
 
 #include <algorithm>

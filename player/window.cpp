@@ -21,15 +21,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-HitBox boxes[BOX_COUNT];
-int pressed_box = -1;
-BITMAP *player_canvas = nullptr;
-BITMAP *player_under = nullptr;
-BITMAP *player_skin = nullptr;
-int seek_left = 0, seek_right = 0;
-int slider_left = 0, slider_right = 0;
-int track_top = 0, track_bottom = 0;
-
 namespace {
 
 DATAFILE *skin_data = nullptr;   // mpdata.dat, loaded for the rest of the run
@@ -264,24 +255,6 @@ void player_release_window()
     skin_data = nullptr;
     pressed_box = -1;
     under_browser = false;
-}
-
-void player_present(BITMAP *source, int sx, int sy, int x, int y, int w, int h)
-{
-    put_with_pointer(source, sx, sy, x, y, w, h);
-}
-
-void show_canvas(int wx, int wy, int w, int h)
-{
-    if (player_window_open == 1 && player_canvas)
-        player_present(player_canvas, wx, wy, x0() + wx, y0() + wy, w, h);
-}
-
-bool inside_box(int b)
-{
-    const HitBox &r = boxes[b];
-    return r.x < mouse_pos_x && mouse_pos_x < r.x + r.w && r.y < mouse_pos_y &&
-           mouse_pos_y < r.y + r.h;
 }
 
 void player_open_window()

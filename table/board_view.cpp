@@ -2,9 +2,9 @@
 #include "table/board_view.h"
 
 #include "gui/regions.h"
-#include "table/screen.h"
 #include "video/config.h"
 
+int cascade_top = 133;
 int card_column = 0;
 int card_above_row = -1;
 int card_above = -1;

@@ -5,8 +5,12 @@
 
 #include "game/board.h"
 
+// y of row 0 of the cascades: 160 with the bars on, 133 without. The table's composition sets
+// it, since only the composition knows which bars are drawn.
+extern int cascade_top;
+
 // Table geometry, which depends on the fullscreen, status_bar and background settings and on
-// cascade_top (set when the table is composed).
+// cascade_top.
 int left_layout_x();
 int cascade_step();
 int cascade_x(int column);   // column 1-8

@@ -23,7 +23,6 @@
 #include <cstdio>
 #include <cstring>
 
-int cascade_top = 133;
 int clock_hour = 0, clock_minute = 0;
 char clock_ampm[3] = {0, 0, 0};
 int last_minute = 200;

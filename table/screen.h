@@ -4,7 +4,6 @@
 
 struct BITMAP;
 
-extern int cascade_top;   // y of row 0 of the cascades: 160 with the bars on, 133 without
 extern int clock_hour, clock_minute;
 extern char clock_ampm[3];
 extern int last_minute;    // starts at 200 so the first update draws
