@@ -88,6 +88,7 @@ int run_program()
         return 0;
     }
     init_ui_colors();
+    init_pointer();
     compose_screen(0);   // the menu-bar regions come first in the region table
     draw_cells();
     cut_all_card_corners();

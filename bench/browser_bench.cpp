@@ -60,6 +60,7 @@ bool start_library(const char *game_dir)
         return false;
     init_ui_colors();
     init_pointer();
+    init_pointer();
     setup_menu_model();
     compose_screen(0);
     return true;

@@ -8,6 +8,7 @@
 #include "table/cells.h"
 #include "table/screen.h"
 #include "video/config.h"
+#include "video/pointer.h"
 #include "video/system.h"
 
 #include <algorithm>
@@ -57,6 +58,7 @@ int main(int argc, char **argv)
     mplayer = 0;
     snprintf(bg, sizeof bg, "%s", "blue_angle_swirl.jpg");
     init_ui_colors();
+    init_pointer();
     setup_menu_model();
     if (access("bg/blue_angle_swirl.jpg", R_OK) != 0) {
         fprintf(stderr, "first_screen_bench: %s/bg/blue_angle_swirl.jpg is missing\n", game_dir);

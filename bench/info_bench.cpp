@@ -69,6 +69,7 @@ bool start_library(int depth, const char *game_dir)
     if (!datafile)
         return false;
     init_ui_colors();
+    init_pointer();
     setup_menu_model();
     return true;
 }

@@ -126,6 +126,7 @@ bool start_library(const char *game_dir)
     if (!datafile)
         return false;
     init_ui_colors();
+    init_pointer();
     fullscreen = 1;
     status_bar = 0;
     background = 0;

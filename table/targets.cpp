@@ -7,6 +7,7 @@
 #include "gui/regions.h"
 #include "table/board_view.h"
 #include "table/screen.h"
+#include "video/input.h"
 #include "video/pointer.h"
 
 int selected_region = 0;
@@ -161,6 +162,7 @@ void latch_target()
 void restore_arrow_pointer()
 {
     restore_arrow_picture();
+    periodic_update();   // the arrow drawn where the mouse is, before the latches change
     cell_targets_armed = 1;
     pending_move = 0;
     selection_active = 0;

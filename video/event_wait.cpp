@@ -3,7 +3,6 @@
 
 #include "platform/session_bus.h"
 #include "video/bg_manager.h"
-#include "video/input.h"
 #include "video/quiet_timer.h"
 
 #include <allegro.h>
@@ -16,6 +15,8 @@
 #include <unistd.h>
 
 WaitSource wait_source = real_wait_source();
+
+void (*music_service)() = nullptr;
 
 namespace {
 

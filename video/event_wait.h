@@ -10,6 +10,11 @@
 
 constexpr long long WAIT_NO_DEADLINE = -1;   // only input ends the wait
 
+// Fed first by periodic_update (input.h) while it is set: the music player installs its feed
+// here, so this floor needs nothing from the player above it. Null while no song plays, which
+// is also what lets the sleep below leave the background beat off.
+extern void (*music_service)();
+
 // The clocks and the blocking, one seam so tests can run a simulated minute in no time.
 struct WaitSource {
     long long (*now_ms)();                 // steady clock, for deadlines measured from now

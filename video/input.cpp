@@ -11,7 +11,6 @@ int right_pressed = 0, right_held = 0, right_released = 0;
 int left_armed = 1, right_armed = 1;
 int quit_requested = 0;
 int hover_refresh = 0;
-void (*music_service)() = nullptr;
 
 namespace {
 

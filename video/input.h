@@ -3,6 +3,8 @@
 // run. Nobody reads mouse_b directly: a press is seen by exactly one pass through these flags.
 #pragma once
 
+#include "video/event_wait.h"   // music_service, which periodic_update feeds first
+
 extern int left_pressed;    // the left button went down; true for exactly one pass
 extern int left_held;       // down since a press that was seen
 extern int left_released;   // came up; true for exactly the pass after the one that saw it up
@@ -20,9 +22,6 @@ bool press_waiting();
 // Every button up and armed, nothing latched: as at start-up.
 void forget_buttons();
 
-// Fed first by periodic_update while it is set: the music player installs its feed here, so
-// this floor needs nothing from the player above it. Null while no song plays.
-extern void (*music_service)();
 // The music feed, then the pointer. Animation frames call it too, so the music keeps playing
 // and the pointer keeps following the mouse during long moves.
 void periodic_update();

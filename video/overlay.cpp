@@ -6,37 +6,6 @@
 
 #include <algorithm>
 
-void blit_inside(BITMAP *src, BITMAP *dst, int sx, int sy, int dx, int dy, int w, int h, int cx,
-                 int cy, int cw, int ch)
-{
-    const int x1 = std::max(dx, cx), y1 = std::max(dy, cy);
-    const int x2 = std::min(dx + w, cx + cw), y2 = std::min(dy + h, cy + ch);
-    if (x1 >= x2 || y1 >= y2)
-        return;
-    blit(src, dst, sx + (x1 - dx), sy + (y1 - dy), x1, y1, x2 - x1, y2 - y1);
-}
-
-void masked_blit_inside(BITMAP *src, BITMAP *dst, int sx, int sy, int dx, int dy, int w, int h,
-                        int cx, int cy, int cw, int ch)
-{
-    const int x1 = std::max(dx, cx), y1 = std::max(dy, cy);
-    const int x2 = std::min(dx + w, cx + cw), y2 = std::min(dy + h, cy + ch);
-    if (x1 >= x2 || y1 >= y2)
-        return;
-    masked_blit(src, dst, sx + (x1 - dx), sy + (y1 - dy), x1, y1, x2 - x1, y2 - y1);
-}
-
-void lift_pointer(int x, int y)
-{
-    blit(pointer_under, back_buffer, 0, 0, x, y, pointer_w, pointer_h);
-}
-
-void drop_pointer()
-{
-    blit(back_buffer, pointer_under, pointer_x, pointer_y, 0, 0, pointer_w, pointer_h);
-    masked_blit(pointer_sprite, back_buffer, 0, 0, pointer_x, pointer_y, pointer_w, pointer_h);
-}
-
 PointerGuard::PointerGuard() { lift_pointer(pointer_x, pointer_y); }
 
 PointerGuard::PointerGuard(int x, int y) { lift_pointer(x, y); }

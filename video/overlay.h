@@ -8,12 +8,10 @@
 // Either way the pointer stays on top and pointer_under always holds what is really under it;
 // anything else leaves a trail or buries the pointer.
 #pragma once
-#include <allegro.h>
+#include "video/clip_blit.h"
+#include "video/pointer.h"
 
-// Takes the pointer drawn at (x, y) off back_buffer: what it covered goes back.
-void lift_pointer(int x, int y);
-// Saves what now lies under the pointer at its current place and draws it there again.
-void drop_pointer();
+#include <allegro.h>
 
 // The pointer is off back_buffer for the life of the guard and back on top when it ends.
 class PointerGuard {
@@ -25,13 +23,6 @@ public:
     PointerGuard &operator=(const PointerGuard &) = delete;
 };
 
-// Copies the part of src's w x h at (sx,sy) -> dst (dx,dy) that falls inside the rectangle
-// (cx,cy,cw,ch) of dst; nothing outside it is touched.
-void blit_inside(BITMAP *src, BITMAP *dst, int sx, int sy, int dx, int dy, int w, int h, int cx,
-                 int cy, int cw, int ch);
-// The same as a masked copy (mask-coloured pixels of src leave dst alone).
-void masked_blit_inside(BITMAP *src, BITMAP *dst, int sx, int sy, int dx, int dy, int w, int h,
-                        int cx, int cy, int cw, int ch);
 // Copies src's w x h at (sx,sy) into back_buffer at (x,y), takes the new pixels under the
 // pointer into pointer_under, draws the pointer again and copies the area to the screen.
 void put_with_pointer(BITMAP *src, int sx, int sy, int x, int y, int w, int h);

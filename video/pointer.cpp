@@ -2,9 +2,8 @@
 #include "video/pointer.h"
 
 #include "video/bg_manager.h"
+#include "video/clip_blit.h"
 #include "video/display.h"
-#include "video/input.h"
-#include "video/overlay.h"
 #include "video/system.h"
 
 #include <cstdlib>
@@ -201,7 +200,6 @@ void restore_arrow_picture()
         put_back_under(pointer_prev_x, pointer_prev_y, pointer_w, pointer_h);
     use_arrow();
     pointer_mode = POINTER_ARROW;
-    periodic_update();
 }
 
 void enter_column_pointer(const PointerTarget &target)
@@ -222,4 +220,15 @@ void enter_cell_pointer(const PointerTarget &target)
     use_picture(CELL_TARGET_PICTURE, 9, 19, 4, 0);
     pointer_mode = POINTER_CELL_TARGET;
     pointer_target = target;
+}
+
+void lift_pointer(int x, int y)
+{
+    blit(pointer_under, back_buffer, 0, 0, x, y, pointer_w, pointer_h);
+}
+
+void drop_pointer()
+{
+    blit(back_buffer, pointer_under, pointer_x, pointer_y, 0, 0, pointer_w, pointer_h);
+    masked_blit(pointer_sprite, back_buffer, 0, 0, pointer_x, pointer_y, pointer_w, pointer_h);
 }

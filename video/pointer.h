@@ -39,11 +39,17 @@ void grab_area(BITMAP *bmp, int x, int y, int w, int h);
 // Copies scratch_a's w x h back to bmp at (x,y) with the pointer drawn on top and
 // pointer_under holding the new pixels under it.
 void blit_with_pointer(BITMAP *bmp, int x, int y, int w, int h);
-// Back to the arrow picture from either target pointer, keeping pointer_under right, then one
-// periodic update so the arrow is drawn where the mouse is.
+// Back to the arrow picture from either target pointer, keeping pointer_under right. The caller
+// runs one periodic update (input.h) after it, so the arrow is drawn where the mouse is.
 void restore_arrow_picture();
 // Switches to a target pointer keeping pointer_under right (used by the target latch).
 void enter_column_pointer(const PointerTarget &target);
 void enter_cell_pointer(const PointerTarget &target);
 // Copies a back_buffer rectangle to the screen.
 void show_area(int x, int y, int w, int h);
+
+// Takes the pointer drawn at (x, y) off back_buffer: what it covered goes back.
+void lift_pointer(int x, int y);
+// Saves what now lies under the pointer at its current place and draws it there again.
+void drop_pointer();
+

@@ -7,7 +7,6 @@
 #include "video/datafile_check.h"
 #include "video/desktop_window.h"
 #include "video/display.h"
-#include "video/pointer.h"
 #include "platform/dos_fs.h"
 #include "platform/heap.h"
 
@@ -364,7 +363,6 @@ void init_ui_colors()
         BITMAP *win = data_bitmap(WIN_PICTURE);
         rekey_corner(win, getpixel(win, 0, 0), col_felt);
     }
-    init_pointer();
 }
 
 void cut_card_corners(BITMAP *bmp, int placement)

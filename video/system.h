@@ -71,7 +71,8 @@ void destroy_work_bitmaps();
 // Loads data.dat from beside the executable; false when it cannot be used.
 bool load_resources();
 void unload_resources();
-// Colour set and col_mask; prepares pictures 70-72; builds the pointer pictures.
+// Colour set and col_mask; prepares pictures 70-72. The pointer's pictures come from them
+// next (init_pointer, pointer.h), which every start runs after this.
 void init_ui_colors();
 // Paints three mask pixels at each corner of a card area: placement 0 at (0,0),
 // placement 1 at (729,504).

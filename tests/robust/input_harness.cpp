@@ -11,6 +11,7 @@
 #include "table/screen.h"
 #include "video/config.h"
 #include "video/jpeg_check.h"
+#include "video/pointer.h"
 #include "video/system.h"
 
 #include <algorithm>
@@ -203,6 +204,7 @@ bool robust_screen_setup()
         if (!screen || !create_work_bitmaps() || !load_resources())
             return false;
         init_ui_colors();
+        init_pointer();
     }
     done = 1;
     return true;

@@ -64,7 +64,8 @@ void headless_setup(int depth)
     pointer_mode = POINTER_ARROW;
     pointer_w = 11;
     pointer_h = 20;
-    init_ui_colors();   // centres the pointer at (0,0): there is no graphics driver
+    init_ui_colors();
+    init_pointer();   // centres the pointer at (0,0): there is no graphics driver
 }
 
 void set_mouse(int x, int y, int buttons)
