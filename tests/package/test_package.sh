@@ -206,13 +206,30 @@ done
 check "manual page renders without warnings" \
     sh -c "zcat '$manual' | groff -man -Tutf8 -ww -z 2>&1 | grep -q . && exit 1 || exit 0"
 check "man shows it" sh -c "man -l '$manual' >/dev/null 2>&1"
-page=$(zcat "$manual" | groff -man -Tutf8 -P-cbu 2>/dev/null)
+# One line a paragraph, so that phrases are found whole.
+page=$(zcat "$manual" | groff -man -Tutf8 -rLL=2000n -P-cbu 2>/dev/null)
 # shellcheck disable=SC2088,SC2016 # literal words to look for; the script's own arguments
 for word in F1 F2 F3 F4 F5 F8 F9 Alt+X Alt+G Esc config.txt statistics.fyl playlist.als \
             mpdata.dat '~/.local/share/tresselin' fullscreen color mplayer background bg \
             custom_driver_name custom_w ms_deal alrand_deal animation_speed media_n volume pan; do
     check "manual page names $word" sh -c 'printf "%s\n" "$1" | grep -qF -- "$2"' - "$page" "$word"
 done
+# The player and the browser, by the words on their controls, and the window's settings.
+while IFS= read -r words; do
+    check "manual page explains $words" sh -c 'printf "%s\n" "$1" | grep -qF -- "$2"' - "$page" "$words"
+done <<'WORDS'
+scale
+F11
+SONGBAY
+right press on a song marks it
+With none marked, removes the picked song.
+With no song marked and none picked, clears the whole list.
+volume and pan sliders
+R:\
+H:\
+Select CWD
+Select folder
+WORDS
 check "desktop-file-validate passes" sh -c "out=\$(desktop-file-validate '$desktop' 2>&1) && [ -z \"\$out\" ]"
 check "menu entry in Game;CardGame;" grep -qx 'Categories=Game;CardGame;' "$desktop"
 check "menu entry's icon" grep -qx 'Icon=tresselin' "$desktop"
