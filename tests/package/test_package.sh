@@ -129,7 +129,7 @@ check "hardened: position-independent executable" \
 check "hardened: BIND_NOW" grep -q -E 'BIND_NOW|FLAGS_1.* NOW' "$work/elf-dynamic.txt"
 check "hardened: RELRO" grep -q GNU_RELRO "$work/elf-segments.txt"
 check "hardened: stack protector" grep -q ' __stack_chk_fail' "$work/elf-symbols.txt"
-check "hardened: fortified functions" grep -q -E ' __[a-z]+_chk' "$work/elf-symbols.txt"
+check "hardened: fortified functions" grep -q -E ' __[a-z0-9]+_chk@' "$work/elf-symbols.txt"
 
 
 # ---- install it -----------------------------------------------------------------------------
