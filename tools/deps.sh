@@ -3,10 +3,10 @@
 # Packages already present are left alone, so a second run costs only the check.
 set -e
 PACKAGES="build-essential cmake pkg-config liballegro4-dev libjpgalleg4-dev libjpeg-dev libmpg123-dev \
-libsystemd-dev libgtest-dev googletest libfreetype-dev fonts-dejavu-core xvfb xauth"
+libsystemd-dev libgtest-dev googletest libfreetype-dev libpng-dev fonts-dejavu-core xvfb xauth"
 if [ "$1" = "--test" ]; then
     PACKAGES="$PACKAGES xdotool x11-utils imagemagick sox libsox-fmt-all lame mpg123 \
-freecell-solver-bin desktop-file-utils man-db dbus-daemon dbus-bin"
+freecell-solver-bin desktop-file-utils man-db dbus-daemon dbus-bin debhelper lintian appstream"
 fi
 missing=""
 for p in $PACKAGES; do

@@ -34,7 +34,8 @@ Image make_cell_pointer();                     // object 77
 Image make_author_picture();                   // object 80: the project's emblem
 // The desktop icon, size x size, transparent (MAGENTA) around two fanned cards and a note.
 Image make_app_icon(int size);
-constexpr int ICON_SIZES[] = {16, 32, 48, 64, 128};
+// The sizes of the hicolor icon theme a desktop looks in, 16 to 256.
+constexpr int ICON_SIZES[] = {16, 24, 32, 48, 64, 128, 256};
 
 // The player skin, 400 x 552. flat keeps to plain colours that survive the 8-bit palette.
 Image make_player_skin(FontSet &fonts, bool flat);

@@ -4,13 +4,14 @@
 
 #include <allegro.h>
 #include <jpgalleg.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -204,58 +205,29 @@ bool save_jpeg(const Image &img, const char *path, int quality)
     return rc == 0;
 }
 
-bool save_xpm(const Image &img, const char *path, const char *name)
+bool save_png(const Image &img, const char *path)
 {
-    // Characters that need no escaping inside a C string, one or more per pixel as the
-    // number of colours requires.
-    static const char ALPHABET[] =
-        " .XoO+@#$%&*=-;:>,<1234567890qwertyuipasdfghjklzxcvbnmMNBVCZASDFGHJKLPIUYTREWQ!~^/"
-        "()_`'][{}|";
-    const int letters = static_cast<int>(sizeof ALPHABET) - 1;
-    auto key = [](Rgb c) {
-        return c == MAGENTA ? -1L : (long(c.r) << 16) | (long(c.g) << 8) | c.b;
-    };
-    std::map<long, int> codes;   // sorted, so "None" comes first and the file is reproducible
+    std::vector<uint8_t> rgba;
+    rgba.reserve(static_cast<size_t>(img.w()) * img.h() * 4);
     for (int y = 0; y < img.h(); ++y)
-        for (int x = 0; x < img.w(); ++x)
-            codes.emplace(key(img.get(x, y)), 0);
-    int per_pixel = 1;
-    for (long span = letters; span < static_cast<long>(codes.size()); span *= letters)
-        ++per_pixel;
-    int next = 0;
-    for (auto &entry : codes)
-        entry.second = next++;
-    auto code_text = [&](int n) {
-        std::string s(static_cast<size_t>(per_pixel), ' ');
-        for (int i = per_pixel - 1; i >= 0; --i, n /= letters)
-            s[static_cast<size_t>(i)] = ALPHABET[n % letters];
-        return s;
-    };
+        for (int x = 0; x < img.w(); ++x) {
+            const Rgb c = img.get(x, y);
+            const bool clear = c == MAGENTA;
+            rgba.insert(rgba.end(), {clear ? uint8_t(0) : c.r, clear ? uint8_t(0) : c.g,
+                                     clear ? uint8_t(0) : c.b, clear ? uint8_t(0) : uint8_t(255)});
+        }
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    png.width = static_cast<png_uint_32>(img.w());
+    png.height = static_cast<png_uint_32>(img.h());
+    png.format = PNG_FORMAT_RGBA;
 
     const std::string tmp = std::string(path) + ".tmp";
-    FILE *f = fopen(tmp.c_str(), "w");
+    FILE *f = fopen(tmp.c_str(), "wb");
     if (!f)
         return false;
-    fprintf(f,
-            "/* XPM */\nstatic char *%s[] = {\n/* columns rows colors chars-per-pixel */\n\"%d %d "
-            "%d %d \",\n",
-            name, img.w(), img.h(), static_cast<int>(codes.size()), per_pixel);
-    for (const auto &[colour, n] : codes) {
-        if (colour < 0)
-            fprintf(f, "\"%s c None\",\n", code_text(n).c_str());
-        else
-            fprintf(f, "\"%s c #%06lX\",\n", code_text(n).c_str(), colour);
-    }
-    fputs("/* pixels */\n", f);
-    for (int y = 0; y < img.h(); ++y) {
-        std::string row = "\"";
-        for (int x = 0; x < img.w(); ++x)
-            row += code_text(codes[key(img.get(x, y))]);
-        row += y + 1 < img.h() ? "\",\n" : "\"\n";
-        fputs(row.c_str(), f);
-    }
-    fputs("};\n", f);
-    const bool written = !ferror(f);
+    const bool written = png_image_write_to_stdio(&png, f, 0, rgba.data(), 0, nullptr) != 0;
+    png_image_free(&png);
     if (fclose(f) != 0 || !written || std::rename(tmp.c_str(), path) != 0) {
         std::remove(tmp.c_str());
         return false;

@@ -82,9 +82,9 @@ bool save_bmp24(const Image &img, const char *path);
 bool save_pcx8_default_palette(const Image &img,
                                const char *path);   // nearest default-palette colours
 bool save_jpeg(const Image &img, const char *path, int quality);
-// An XPM icon: MAGENTA pixels become the colour "None", so the desktop shows through them.
-// name is the C identifier of the picture's array; the file is replaced in one step.
-bool save_xpm(const Image &img, const char *path, const char *name);
+// An RGBA PNG for the desktop: MAGENTA pixels become fully transparent, every other pixel is
+// opaque. The file is replaced in one step.
+bool save_png(const Image &img, const char *path);
 
 // Nearest entry of Allegro's default palette for a colour, as the 8-bit modes would pick it.
 int default_palette_index(Rgb c);

@@ -6,7 +6,7 @@
 //   STAGE_DIR/data/NNN_*.bmp|pcx   the 81 objects of data.dat
 //   STAGE_DIR/mplayer/NNN_*.*      the two skins of mpdata.dat
 //   BG_DIR/*.jpg                   the table pictures
-//   ICON_DIR/tresselin-N.xpm       the application icon, N x N for each of ICON_SIZES
+//   ICON_DIR/tresselin-N.png       the application icon, N x N for each of ICON_SIZES
 #include "generators.h"
 
 #include <allegro.h>
@@ -122,9 +122,8 @@ int main(int argc, char **argv)
     }
 
     for (int size : ICON_SIZES) {
-        const std::string path = icons + "tresselin-" + std::to_string(size) + ".xpm";
-        const std::string name = "tresselin_" + std::to_string(size);
-        if (!save_xpm(make_app_icon(size), path.c_str(), name.c_str())) {
+        const std::string path = icons + "tresselin-" + std::to_string(size) + ".png";
+        if (!save_png(make_app_icon(size), path.c_str())) {
             fprintf(stderr, "asset_gen: cannot write %s\n", path.c_str());
             ++failures;
         }

@@ -1,17 +1,19 @@
-# cmake/parts/package.cmake -- the Debian package: `cpack -G DEB` in a build folder.
+# cmake/parts/package.cmake -- the layout of the Debian package (debian/, dpkg-buildpackage).
 #
 # One build installs two ways:
 #   cmake --install build --prefix P   the portable game folder P/tresselin (top CMakeLists.txt)
-#   cpack -G DEB                       the layout of a Debian game, install component "system",
-#                                      which a plain `cmake --install` leaves out:
+#   cmake --install build --component system --prefix /usr
+#                                      the layout of a Debian game, which a plain
+#                                      `cmake --install` leaves out (debian/rules asks for it):
 #     games/tresselin                         the launcher (dist/tresselin.sh): makes the player's
 #                                             own game folder, then starts the program in it
 #     lib/games/tresselin/tresselin           the program; data.dat beside it is a link
 #     share/games/tresselin/                  data.dat, config.txt, bg/, mplayer/mpdata.dat
 #     share/applications/tresselin.desktop
-#     share/icons/hicolor/<N>x<N>/apps/tresselin.xpm
+#     share/icons/hicolor/<N>x<N>/apps/tresselin.png
+#     share/metainfo/org.example.tresselin.metainfo.xml
 #     share/man/man6/tresselin.6.gz
-# tests/package/test_package.sh builds, installs and plays the package.
+# tests/package/test_package.sh builds the package, checks it and installs and plays it.
 
 set(PACKAGE_PROGRAM_DIR lib/games/tresselin)
 set(PACKAGE_SHIPPED_DIR share/games/tresselin)
@@ -59,47 +61,23 @@ install(FILES ${CMAKE_SOURCE_DIR}/dist/tresselin.desktop DESTINATION share/appli
         COMPONENT system EXCLUDE_FROM_ALL)
 install(FILES ${PACKAGE_DIST_DIR}/tresselin.6.gz DESTINATION share/man/man6
         COMPONENT system EXCLUDE_FROM_ALL)
-# The icons come from their own generator; whichever sizes it made are shipped, looked up when
-# installing so that a build without them still packages.
-install(CODE "set(TRESSELIN_ICON_DIR \"${CMAKE_BINARY_DIR}/icons\")"
+install(FILES ${CMAKE_SOURCE_DIR}/dist/org.example.tresselin.metainfo.xml DESTINATION share/metainfo
         COMPONENT system EXCLUDE_FROM_ALL)
-install(CODE [[
-  file(GLOB icons "${TRESSELIN_ICON_DIR}/tresselin-*.xpm")
-  foreach(icon IN LISTS icons)
-    if(icon MATCHES "-([0-9]+)\\.xpm$")
-      file(INSTALL "${icon}" RENAME tresselin.xpm DESTINATION
-           "${CMAKE_INSTALL_PREFIX}/share/icons/hicolor/${CMAKE_MATCH_1}x${CMAKE_MATCH_1}/apps")
+# The icons are painted by the asset generator, one PNG for each size of the hicolor theme.
+if(EXISTS ${CMAKE_SOURCE_DIR}/assets/CMakeLists.txt)
+  get_directory_property(package_icons DIRECTORY ${CMAKE_SOURCE_DIR}/assets DEFINITION ICON_FILES)
+  foreach(icon IN LISTS package_icons)
+    if(icon MATCHES "-([0-9]+)\\.png$")
+      install(FILES ${icon} RENAME tresselin.png
+              DESTINATION share/icons/hicolor/${CMAKE_MATCH_1}x${CMAKE_MATCH_1}/apps
+              COMPONENT system EXCLUDE_FROM_ALL)
     endif()
   endforeach()
-]] COMPONENT system EXCLUDE_FROM_ALL)
-
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME tresselin)
-set(CPACK_PACKAGE_VERSION 0.62a)   # the version the title bar shows
-set(CPACK_PACKAGE_CONTACT "Tresselin developers <tresselin@example.org>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "FreeCell solitaire with a built-in MP3 player")
-# dpkg shows the description as it is written: lines shorter than 80 columns.
-string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
-    "Deal numbered FreeCell games (the classic MS numbering or a Mersenne Twister),"
-    "move cards with the mouse, watch runs travel as animated single-card moves,"
-    "keep all-time statistics, pick a JPEG picture for the table and listen to your"
-    "MP3s with the built-in player, SONGBAY, while you play. Each player's"
-    "statistics, settings, pictures and playlist are kept in ~/.local/share/tresselin.")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};tresselin;system;/")
-set(CPACK_STRIP_FILES ON)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The Depends line comes from the libraries the program really links (dpkg-shlibdeps):
-# liballegro4.4 (which also carries the ALSA sound module), libjpgalleg4.4, libmpg123-0,
-# libsystemd0 (sd-bus, for the media keys).
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-include(CPack)
+endif()
 
 if(TRESSELIN_TESTS)
   enable_testing()
-  # Builds its own Release folder, installs the package system-wide and removes it again:
+  # Builds the package from a copy of the tree, installs it system-wide and removes it again:
   # root only (77 = skipped otherwise).
   add_test(NAME package_e2e
            COMMAND sh ${CMAKE_SOURCE_DIR}/tests/package/test_package.sh

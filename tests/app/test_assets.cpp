@@ -7,15 +7,13 @@
 
 #include <allegro.h>
 #include <jpgalleg.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -453,103 +451,63 @@ TEST(TableBackgrounds, LoadAndTileWithoutSeams)
     set_color_depth(old_depth);
 }
 
-// An XPM file read by the rules of the format: the quoted strings hold the "w h colours
-// chars-per-pixel" line, one line per colour ("<code> c <colour>") and then one per pixel row.
-struct Xpm {
-    int w = 0, h = 0, per_pixel = 0;
-    std::map<std::string, std::string> colours;   // code -> colour as written
-    std::vector<std::string> rows;
-    std::string error;                             // why the file is not a valid XPM
-    std::string at(int x, int y) const
-    {
-        return colours.at(rows[static_cast<size_t>(y)].substr(static_cast<size_t>(x * per_pixel), static_cast<size_t>(per_pixel)));
-    }
+// A PNG decoded by libpng into 8-bit RGBA, whatever way the file stores its pixels.
+struct Png {
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+    std::string error;   // why libpng refused the file
+    const uint8_t *at(int x, int y) const { return &rgba[(static_cast<size_t>(y) * w + x) * 4]; }
 };
 
-Xpm read_xpm(const std::string &path)
+Png read_png(const std::string &path)
 {
-    Xpm x;
-    std::ifstream in(path);
-    std::stringstream all;
-    all << in.rdbuf();
-    const std::string text = all.str();
-    if (text.rfind("/* XPM */", 0) != 0) {
-        x.error = "no XPM signature";
-        return x;
+    Png p;
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&png, path.c_str())) {
+        p.error = png.message;
+        return p;
     }
-    std::vector<std::string> strings;
-    for (size_t i = text.find('"'); i != std::string::npos; i = text.find('"', i + 1)) {
-        const size_t end = text.find('"', i + 1);
-        if (end == std::string::npos) {
-            x.error = "unterminated string";
-            return x;
-        }
-        strings.push_back(text.substr(i + 1, end - i - 1));
-        i = end;
-    }
-    if (strings.empty()) {
-        x.error = "no values line";
-        return x;
-    }
-    int count = 0;
-    std::istringstream values(strings[0]);
-    if (!(values >> x.w >> x.h >> count >> x.per_pixel) || x.per_pixel < 1 || count < 1) {
-        x.error = "bad values line";
-        return x;
-    }
-    if (strings.size() != 1u + count + x.h) {
-        x.error = "expected " + std::to_string(1 + count + x.h) + " strings, found " + std::to_string(strings.size());
-        return x;
-    }
-    for (int i = 0; i < count; ++i) {
-        const std::string &line = strings[1 + i];
-        const std::string code = line.substr(0, x.per_pixel);
-        std::istringstream rest(line.substr(x.per_pixel));
-        std::string key, value;
-        if (!(rest >> key >> value) || key != "c" || x.colours.count(code)) {
-            x.error = "bad colour line '" + line + "'";
-            return x;
-        }
-        x.colours[code] = value;
-    }
-    for (int y = 0; y < x.h; ++y) {
-        const std::string &row = strings[1 + count + y];
-        if (row.size() != static_cast<size_t>(x.w * x.per_pixel)) {
-            x.error = "row " + std::to_string(y) + " has the wrong length";
-            return x;
-        }
-        for (int i = 0; i < x.w; ++i)
-            if (!x.colours.count(row.substr(static_cast<size_t>(i * x.per_pixel), static_cast<size_t>(x.per_pixel)))) {
-                x.error = "row " + std::to_string(y) + " uses an unlisted colour";
-                return x;
-            }
-        x.rows.push_back(row);
-    }
-    return x;
+    png.format = PNG_FORMAT_RGBA;
+    p.w = static_cast<int>(png.width);
+    p.h = static_cast<int>(png.height);
+    p.rgba.resize(PNG_IMAGE_SIZE(png));
+    if (!png_image_finish_read(&png, nullptr, p.rgba.data(), 0, nullptr))
+        p.error = png.message;
+    png_image_free(&png);
+    return p;
 }
 
-// The package installs these as the desktop's application icon: square, transparent around a
-// picture of cards (white faces, black edges, a red suit) in every size a desktop asks for.
-TEST(DesktopIcons, AreSquareXpmsWithTransparentSurroundings)
+// The package installs these in the hicolor theme as the desktop's application icon: square,
+// transparent around a picture of cards (white faces, black edges, a red suit) in every size a
+// desktop asks for.
+TEST(DesktopIcons, AreSquarePngsWithTransparentSurroundings)
 {
-    for (int size : {16, 32, 48, 64, 128}) {
-        const std::string path = std::string(BUILD_DIR "/icons/tresselin-") + std::to_string(size) + ".xpm";
-        const Xpm x = read_xpm(path);
-        ASSERT_EQ(x.error, "") << path;
-        EXPECT_EQ(x.w, size) << path;
-        EXPECT_EQ(x.h, size) << path;
+    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+        const std::string path = std::string(BUILD_DIR "/icons/tresselin-") + std::to_string(size) + ".png";
+        const Png p = read_png(path);
+        ASSERT_EQ(p.error, "") << path;
+        EXPECT_EQ(p.w, size) << path;
+        EXPECT_EQ(p.h, size) << path;
         for (auto [cx, cy] : {std::pair<int, int>{0, 0}, {size - 1, 0}, {0, size - 1}, {size - 1, size - 1}})
-            EXPECT_EQ(x.at(cx, cy), "None") << path << " at " << cx << "," << cy;
-        int opaque = 0;
-        std::set<std::string> used;
+            EXPECT_EQ(p.at(cx, cy)[3], 0) << path << " at " << cx << "," << cy;
+        int opaque = 0, partly = 0;
+        std::set<uint32_t> used;
         for (int y = 0; y < size; ++y)
-            for (int px = 0; px < size; ++px) {
-                used.insert(x.at(px, y));
-                opaque += x.at(px, y) != "None";
+            for (int x = 0; x < size; ++x) {
+                const uint8_t *c = p.at(x, y);
+                if (c[3] == 255) {
+                    ++opaque;
+                    used.insert(uint32_t(c[0]) << 16 | uint32_t(c[1]) << 8 | c[2]);
+                } else if (c[3] != 0) {
+                    ++partly;
+                }
             }
+        EXPECT_EQ(partly, 0) << path << ": every pixel is either picture or background";
         EXPECT_GT(opaque, size * size / 4) << path << ": too little picture";
         EXPECT_LT(opaque, size * size * 9 / 10) << path << ": the background should show around it";
-        for (const char *c : {"#FFFFFF", "#000000", "#FF0000"}) EXPECT_TRUE(used.count(c)) << path << " lacks " << c;
+        for (uint32_t c : {0xFFFFFFu, 0x000000u, 0xFF0000u})
+            EXPECT_TRUE(used.count(c)) << path << std::hex << " lacks " << c;
     }
 }
 

@@ -1,12 +1,15 @@
 #!/bin/sh
 # tests/package/test_package.sh SOURCE WORK -- the Debian package from build to play.
 #
-# Builds a Release folder of its own under WORK, makes the package with cpack, installs it with
-# apt-get and plays it as an ordinary player would: the menu entry's command, under a private
-# Xvfb, ended with Alt+X. Then checks where the game's files went, that a second start keeps the
+# Copies the tree under WORK (the checkout stays clean), builds the package there with
+# dpkg-buildpackage as a Debian maintainer would, and holds it to what the archive asks: lintian
+# without an error or a warning, a machine-readable copyright file, a changelog, the hardened
+# build, a valid menu entry and AppStream metadata, hicolor icons. Then installs it with apt-get
+# and plays it as an ordinary player would: the menu entry's command, under a private Xvfb,
+# ended with Alt+X. Then checks where the game's files went, that a second start keeps the
 # player's files and renews the links to the shipped ones, that a player without a home still
-# gets a game, and that the manual page and the menu entry are sound. The package is removed
-# again at the end. Installing system-wide needs root: exit 77 (skipped) otherwise.
+# gets a game, and that the manual page is sound. The package is removed again at the end.
+# Installing system-wide needs root: exit 77 (skipped) otherwise.
 set -u
 
 src=$1
@@ -58,8 +61,8 @@ if [ "$(id -u)" -ne 0 ]; then
     echo "SKIP: installs a package system-wide, which needs root"
     exit 77
 fi
-for tool in cmake cpack dpkg-deb apt-get Xvfb xdotool xwininfo import od desktop-file-validate \
-            groff man setpriv useradd readelf; do
+for tool in cmake dpkg-buildpackage dh lintian appstreamcli dpkg-deb apt-get Xvfb xdotool xwininfo \
+            import identify od desktop-file-validate groff man setpriv useradd readelf; do
     command -v "$tool" >/dev/null || fail "$tool is missing (tools/deps.sh --test installs it)"
 done
 trap cleanup EXIT
@@ -68,17 +71,22 @@ mkdir -p "$work"
 
 # ---- build the package ----------------------------------------------------------------------
 
-build=$work/build
-echo "building the package in $build"
-cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTRESSELIN_SANITIZE=OFF \
-      -DTRESSELIN_TESTS=OFF >"$work/configure.log" 2>&1 ||
-    fail "configuring failed, see $work/configure.log"
-cmake --build "$build" -j2 >"$work/build.log" 2>&1 || fail "building failed, see $work/build.log"
-rm -f "$build"/tresselin_*.deb
-(cd "$build" && cpack -G DEB) >"$work/cpack.log" 2>&1 || fail "cpack failed, see $work/cpack.log"
+# A copy of the tree without build folders or version control, where the package build may
+# leave what it likes. Its name is the one dpkg-source expects of a source tree.
+tree=$work/src/tresselin-0.62a
+rm -rf "$work/src"
+mkdir -p "$tree"
+tar -C "$src" --exclude=./.git --exclude='./build' --exclude='./build-*' --exclude='./obj-*' \
+    -cf - . | tar -C "$tree" -xf - || fail "cannot copy the tree to $tree"
+echo "building the package in $tree"
+# The package's own unit tests belong to the tree's test run: the profile leaves them out here.
+(cd "$tree" && DEB_BUILD_OPTIONS="nocheck parallel=$(nproc)" dpkg-buildpackage -us -uc -b -Pnocheck) \
+    >"$work/dpkg-buildpackage.log" 2>&1 ||
+    fail "dpkg-buildpackage failed, see $work/dpkg-buildpackage.log"
 arch=$(dpkg --print-architecture)
-deb=$build/tresselin_0.62a_$arch.deb
-[ -f "$deb" ] || fail "cpack made no $deb: $(ls "$build"/*.deb 2>/dev/null)"
+deb=$work/src/tresselin_0.62a_$arch.deb
+changes=$work/src/tresselin_0.62a_${arch}.changes
+[ -f "$deb" ] || fail "dpkg-buildpackage made no $deb: $(ls "$work/src")"
 
 field() { dpkg-deb -f "$deb" "$1"; }
 depends=$(field Depends)
@@ -91,6 +99,38 @@ check "maintainer at a reserved example address" \
     sh -c "dpkg-deb -f '$deb' Maintainer | grep -q '@example\\.org>\$'"
 check "depends on the Allegro 4.4 runtime" has_dependency liballegro4.4
 check "depends on the JPGalleg runtime" has_dependency libjpgalleg4.4
+check "the description's lines are at most 80 characters" \
+    sh -c "[ -z \"\$(dpkg-deb -f '$deb' Description | awk 'length > 80')\" ]"
+
+# ---- what the archive asks of it ---------------------------------------------------------------
+
+lintian --fail-on error,warning --display-level '>=warning' --tag-display-limit 0 "$changes" \
+    >"$work/lintian.log" 2>&1
+lintian_status=$?
+check "lintian: no error, no warning ($(grep -E '^[EW]: ' "$work/lintian.log" | tr '\n' ' '))" \
+    [ "$lintian_status" -eq 0 ]
+# Overrides are only for the product's own spellings, each said with a reason.
+overrides=$tree/debian/tresselin.lintian-overrides
+check "lintian overrides only the product's own spellings" \
+    sh -c "! grep -v -e '^#' -e '^\$' '$overrides' |
+           grep -v -E '^spelling-error-in-binary (Hidding|UNSUCCESSFULL|immediatly) '"
+
+# The program as built, before anything is installed.
+unpacked=$work/unpacked
+rm -rf "$unpacked"
+dpkg-deb -x "$deb" "$unpacked" || fail "cannot unpack $deb"
+built=$unpacked/usr/lib/games/tresselin/tresselin
+readelf -h "$built" >"$work/elf-header.txt"
+readelf -d "$built" >"$work/elf-dynamic.txt"
+readelf -l -W "$built" >"$work/elf-segments.txt"
+readelf --dyn-syms -W "$built" >"$work/elf-symbols.txt"
+check "hardened: position-independent executable" \
+    sh -c "grep -q 'Type: *DYN' '$work/elf-header.txt' && grep -q 'FLAGS_1.*PIE' '$work/elf-dynamic.txt'"
+check "hardened: BIND_NOW" grep -q -E 'BIND_NOW|FLAGS_1.* NOW' "$work/elf-dynamic.txt"
+check "hardened: RELRO" grep -q GNU_RELRO "$work/elf-segments.txt"
+check "hardened: stack protector" grep -q ' __stack_chk_fail' "$work/elf-symbols.txt"
+check "hardened: fortified functions" grep -q -E ' __[a-z0-9]+_chk@' "$work/elf-symbols.txt"
+
 
 # ---- install it -----------------------------------------------------------------------------
 
@@ -115,12 +155,23 @@ pictures=$(cd "$shipped/bg" 2>/dev/null && ls -- *.jpg 2>/dev/null)
 check "shipped pictures in bg/" [ -n "$pictures" ]
 check "menu entry" [ -f "$desktop" ]
 check "manual page in section 6, compressed" sh -c "gzip -t '$manual'"
-for icon in "$build"/icons/tresselin-*.xpm; do
-    [ -f "$icon" ] || continue
-    size=${icon##*-}
-    size=${size%.xpm}
-    check "icon ${size}x$size" [ -f "/usr/share/icons/hicolor/${size}x$size/apps/tresselin.xpm" ]
+for size in 16 24 32 48 64 128 256; do
+    icon=/usr/share/icons/hicolor/${size}x$size/apps/tresselin.png
+    check "icon ${size}x$size is a PNG of that size" \
+        sh -c "[ \"\$(identify -format '%m %w %h' '$icon' 2>/dev/null)\" = 'PNG $size $size' ]"
 done
+doc=/usr/share/doc/tresselin
+check "copyright file in the machine-readable format" \
+    sh -c "head -n1 '$doc/copyright' | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/'"
+check "copyright file covers the DejaVu glyphs under their own licence" \
+    grep -q '^License: bitstream-vera$' "$doc/copyright"
+check "changelog.gz names this version" sh -c "zcat '$doc/changelog.gz' | head -n1 | grep -q '(0.62a)'"
+metainfo=$(ls /usr/share/metainfo/*.metainfo.xml 2>/dev/null | head -n1)
+check "AppStream metadata in /usr/share/metainfo" [ -n "$metainfo" ]
+check "appstreamcli validate --no-net accepts it" \
+    sh -c "appstreamcli validate --no-net '$metainfo' >'$work/appstream.log' 2>&1"
+check "AppStream metadata launches the menu entry" \
+    grep -q '<launchable type="desktop-id">tresselin.desktop</launchable>' "$metainfo"
 
 # Every library the program itself needs must come from a package the Depends line names. The
 # file lists of merged-/usr systems name either /lib or /usr/lib, so both are asked.
@@ -155,16 +206,34 @@ done
 check "manual page renders without warnings" \
     sh -c "zcat '$manual' | groff -man -Tutf8 -ww -z 2>&1 | grep -q . && exit 1 || exit 0"
 check "man shows it" sh -c "man -l '$manual' >/dev/null 2>&1"
-page=$(zcat "$manual" | groff -man -Tutf8 -P-cbu 2>/dev/null)
+# One line a paragraph, so that phrases are found whole.
+page=$(zcat "$manual" | groff -man -Tutf8 -rLL=2000n -P-cbu 2>/dev/null)
 # shellcheck disable=SC2088,SC2016 # literal words to look for; the script's own arguments
 for word in F1 F2 F3 F4 F5 F8 F9 Alt+X Alt+G Esc config.txt statistics.fyl playlist.als \
             mpdata.dat '~/.local/share/tresselin' fullscreen color mplayer background bg \
             custom_driver_name custom_w ms_deal alrand_deal animation_speed media_n volume pan; do
     check "manual page names $word" sh -c 'printf "%s\n" "$1" | grep -qF -- "$2"' - "$page" "$word"
 done
+# The player and the browser, by the words on their controls, and the window's settings.
+while IFS= read -r words; do
+    check "manual page explains $words" sh -c 'printf "%s\n" "$1" | grep -qF -- "$2"' - "$page" "$words"
+done <<'WORDS'
+scale
+F11
+SONGBAY
+right press on a song marks it
+With none marked, removes the picked song.
+With no song marked and none picked, clears the whole list.
+volume and pan sliders
+R:\
+H:\
+Select CWD
+Select folder
+WORDS
 check "desktop-file-validate passes" sh -c "out=\$(desktop-file-validate '$desktop' 2>&1) && [ -z \"\$out\" ]"
 check "menu entry in Game;CardGame;" grep -qx 'Categories=Game;CardGame;' "$desktop"
 check "menu entry's icon" grep -qx 'Icon=tresselin' "$desktop"
+check "menu entry names the window's class" grep -qx 'StartupWMClass=Tresselin' "$desktop"
 
 # ---- a player --------------------------------------------------------------------------------
 

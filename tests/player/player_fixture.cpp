@@ -73,10 +73,9 @@ const std::string &songs_dir()
     static std::string dir;
     if (!dir.empty())
         return dir;
-    // From the source tree's absolute path: __FILE__ may be relative to the build (a compiler
-    // cache rewrites it so), and the tests run from folders of their own.
-    const std::string script =
-        (std::filesystem::path(TEST_DATA_DIR).parent_path() / "player" / "make_songs.sh").string();
+    // Not beside __FILE__: a package build maps source paths to relative ones, and the tests
+    // change folder.
+    const std::string script = TEST_SOURCE_DIR "/player/make_songs.sh";
     char tag[32];
     snprintf(tag, sizeof tag, "%016zx", std::hash<std::string>{}(text_of(script)));
     const std::string wanted = std::string(BUILD_DIR) + "/player_test_songs_" + tag;

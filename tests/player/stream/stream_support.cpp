@@ -100,8 +100,9 @@ const std::string &mp3_dir()
     static std::string dir;
     if (!dir.empty())
         return dir;
-    const std::string script =
-        (std::filesystem::path(__FILE__).parent_path() / "make_mp3s.sh").string();
+    // Not beside __FILE__: a package build maps source paths to relative ones, and the tests
+    // change folder.
+    const std::string script = TEST_SOURCE_DIR "/player/stream/make_mp3s.sh";
     char tag[32];
     snprintf(tag, sizeof tag, "%016zx", std::hash<std::string>{}(text_of(script)));
     const std::string wanted = std::string(BUILD_DIR) + "/stream_test_mp3s_" + tag;
