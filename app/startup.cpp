@@ -2,9 +2,11 @@
 #include "app/startup.h"
 
 #include "app/main_loop.h"
+#include "app/quit_signals.h"
 #include "dialogs/browser.h"
 #include "game/stats.h"
 #include "gui/menu_model.h"
+#include "platform/folder_lock.h"
 #include "player/player.h"
 #include "table/cells.h"
 #include "table/screen.h"
@@ -19,6 +21,8 @@
 #include <cstdio>
 
 namespace {
+
+constexpr const char *ALREADY_RUNNING = "Tresselin is already running in this folder";
 
 void remember_start_dir()
 {
@@ -48,7 +52,17 @@ int run_program()
                "Xvfb, e.g.: xvfb-run -a -s '-screen 0 1024x768x24' ./tresselin\n");
         return 0;
     }
+    install_quit_signals();   // after allegro_init: ours replace the library's
     remember_start_dir();
+    // Before anything in the folder is read: a second game here would write over the first
+    // one's counts and settings with what it read now.
+    if (lock_start_folder(start_dir) == FolderLock::taken) {
+        printf("%s\n", ALREADY_RUNNING);
+        fflush(stdout);
+        allegro_message("%s", ALREADY_RUNNING);
+        allegro_exit();
+        return 0;
+    }
     read_config();
     load_stats();
     // Without its folder and skin the player cannot be shown: not offered, and no sound.

@@ -3,6 +3,7 @@
 
 #include "game/board.h"
 #include "platform/dos_fs.h"
+#include "platform/safe_write.h"
 #include "video/config.h"
 
 #include <algorithm>
@@ -10,6 +11,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstring>
+#include <string>
 #include <sys/stat.h>
 
 GameStats game_stats = {1, 0, 0, 0, 0, 0, RESULT_NONE};
@@ -20,7 +23,8 @@ namespace {
 constexpr GameStats INITIAL_STATS = {1, 0, 0, 0, 0, 0, RESULT_NONE};
 
 bool deal_counted = false;   // the deal on the table has its result in the record
-bool write_failed = false;   // the last write failed and said so
+SaveNotice write_notice;     // a failed write is said once until one works again
+MemoryFile packed;           // where the library packs the record before it goes to disk
 
 // The file lives in the folder the program started in, whatever folder is current. Without
 // that folder there is no file: a relative name would land in whatever folder is current.
@@ -96,17 +100,30 @@ void count_loss()
         s.best_loss_streak = -s.streak;
 }
 
-// Memory holds the counts; the disk keeps its last whole record until a write works again.
-// Said once per run of failures, so a full disk does not fill the console.
-void write_failed_once()
+// The record packed by the library, read back and checked, so the bytes that go to disk are
+// known to hold it: the library packs without saying when a write fails.
+bool pack_record(const GameStats &s, std::string &bytes)
 {
-    if (write_failed)
-        return;
-    write_failed = true;
-    printf("%s could not be written: the counts are kept for now and saved at the next "
-           "result\n",
-           STATS_FILE);
-    fflush(stdout);
+    if (!packed.open())
+        return false;
+    PACKFILE *f = pack_fopen(packed.name(), "wp");
+    if (!f)
+        return false;
+    const int v[7] = {s.finished,         s.wins,   s.losses,     s.best_win_streak,
+                      s.best_loss_streak, s.streak, s.last_result};
+    for (int x : v)
+        pack_iputl(x, f);
+    bool ok = !pack_ferror(f);
+    ok = pack_fclose(f) == 0 && ok;
+    f = ok ? pack_fopen(packed.name(), "rp") : nullptr;
+    if (!f)
+        return false;
+    GameStats back;
+    unsigned char extra;
+    ok = read_record(f, back) && pack_fread(&extra, 1, f) == 0 &&
+         memcmp(&back, &s, sizeof s) == 0;
+    pack_fclose(f);
+    return ok && packed.contents(bytes);
 }
 
 }   // namespace
@@ -147,30 +164,17 @@ void load_stats()
 
 void write_stats()
 {
-    char path[PATH_SIZE], tmp[PATH_SIZE];
-    if (!stats_path(path, sizeof path, STATS_FILE) ||
-        !stats_path(tmp, sizeof tmp, "statistics.fyl.tmp"))
+    char path[PATH_SIZE];
+    if (!stats_path(path, sizeof path, STATS_FILE))
         return;   // said once at loading
-    PACKFILE *f = pack_fopen(tmp, "wp");
-    if (!f) {
-        write_failed_once();
-        return;
-    }
-    const GameStats &s = game_stats;
-    const int v[7] = {s.finished,         s.wins,   s.losses,     s.best_win_streak,
-                      s.best_loss_streak, s.streak, s.last_result};
-    // pack_iputl answers with the value written, so -1 cannot signal failure: ask the file.
-    for (int x : v)
-        pack_iputl(x, f);
-    bool ok = !pack_ferror(f);
-    ok = pack_fclose(f) == 0 && ok;
-    ok = ok && rename(tmp, path) == 0;
-    if (!ok) {
-        remove(tmp);   // the old file stays whole; memory stays valid
-        write_failed_once();
-        return;
-    }
-    write_failed = false;
+    // Memory holds the counts; the disk keeps its last whole record until a write works
+    // again. Said once per run of failures, so a full disk does not fill the console.
+    std::string bytes;
+    const bool ok = pack_record(game_stats, bytes) &&
+                    write_file_whole(path, bytes.data(), bytes.size());
+    note_save(write_notice, ok,
+              "statistics.fyl could not be written: the counts are kept for now and saved at "
+              "the next result");
 }
 
 void count_unfinished_game()

@@ -21,7 +21,8 @@ extern int session_won, session_lost;   // this run only, never saved
 
 // Reads statistics.fyl (the last complete record wins) or creates it with the initial values.
 void load_stats();
-// Writes the record through a temporary file and a rename; errors leave memory as it is.
+// Writes the record whole or not at all (platform/safe_write.h); a failure leaves the old file
+// and memory as they are, and is said on the console once until a write works again.
 void write_stats();
 // At start-up: a game left pending by the previous run counts as lost.
 void count_unfinished_game();

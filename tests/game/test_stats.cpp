@@ -4,6 +4,7 @@
 #include "table_fixture.h"
 
 #include "dialogs/confirm.h"
+#include "support/full_disk.h"
 #include "video/keys.h"
 
 #include <climits>
@@ -310,10 +311,11 @@ TEST_F(GameTable, AFailedWriteIsSaidOnceAndTriedAgain)
          [] { rmdir("statistics.fyl.tmp"); }},
         {"a read-only start folder", [] { chmod(start_dir, 0555); },
          [] { chmod(start_dir, 0755); }},
+        {"a full disk", make_disk_full, give_disk_room},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.why);
-        if (geteuid() == 0 && c.block != cases[0].block)
+        if (geteuid() == 0 && c.block == cases[1].block)
             continue;   // root writes into a read-only folder all the same
         c.block();
         const Fields before = on_disk();

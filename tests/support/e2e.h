@@ -70,6 +70,8 @@ public:
     // Exit status once it ended; -1 if it did not end within `seconds` (it is then killed).
     int wait_exit(double seconds);
     bool running();
+    // Sends sig to the running game, as a logout or a closed terminal would.
+    void send_signal(int sig);
 
     // Screen coordinates of the game's 800x600 (or custom) drawing area.
     void move(int x, int y);
