@@ -58,12 +58,12 @@ const Record FRESH_PENDING = {0, 0, 0, 0, 0, 0, -1};   // a first deal on the ta
 const Record ONE_LOSS = {1, 0, 1, 0, 1, -1, 0};        // that deal, counted as lost
 
 // A deal with F2, and the record saying so on disk.
-bool deal(GameRun &run)
+bool deal(GameRun &run, const std::string &folder)
 {
     run.move(ASIDE_X, ASIDE_Y);
     run.key("F2");
     return run.wait_shown([&] { return run.at(CARD_X, CARD_Y) == WHITE; }) &&
-           wait_until([&] { return stats_on_disk(run.folder()) == FRESH_PENDING; });
+           wait_until([&] { return stats_on_disk(folder) == FRESH_PENDING; });
 }
 
 bool dialog_at(const GameRun &run, int x, int y)
@@ -126,8 +126,10 @@ bool no_work_copies(const std::string &folder)
 // read, not set aside as damaged.
 TEST_F(NothingLostE2E, AFullDiskKeepsEveryFile)
 {
-    GameRun run(shipped_config() + "\n[player]\nmedia_n = 1\n");
-    TempDir mount_point("small_disk");
+    TempDir mount_point("small_disk"), sound("sound");
+    // Sound goes to a file outside the small disk, so SONGBAY is offered without a sound card.
+    GameRun run(shipped_config() + "\n[player]\nmedia_n = 1\n\n[sound]\ndigi_card = ALSA\n" +
+                "alsa_device = file:'" + sound.path() + "/out.raw',raw\n");
     SmallDisk disk(mount_point.path());
     if (!disk.mounted())
         GTEST_SKIP() << "mounting a tmpfs needs root";
@@ -147,7 +149,7 @@ TEST_F(NothingLostE2E, AFullDiskKeepsEveryFile)
     run.use_start_folder(dir);
 
     ASSERT_TRUE(run.start()) << run.output();
-    ASSERT_TRUE(deal(run)) << run.output();
+    ASSERT_TRUE(deal(run, dir)) << run.output();
     run.alt_x();
     ASSERT_EQ(run.wait_exit(20), 0);
     ASSERT_EQ(stats_on_disk(dir), FRESH_PENDING);
@@ -233,7 +235,7 @@ TEST_F(NothingLostE2E, SignalsEndTheRunAsAltXDoes)
             run.use_executable(wrapper);
         }
         ASSERT_TRUE(run.start()) << run.output();
-        ASSERT_TRUE(deal(run)) << run.output();
+        ASSERT_TRUE(deal(run, run.folder())) << run.output();
         const std::string config = read_text(run.folder() + "/config.txt");
         run.send_signal(c.sig);
         EXPECT_EQ(run.wait_exit(20), 0) << run.output();
@@ -256,7 +258,7 @@ TEST_F(NothingLostE2E, ASecondStartInTheSameFolderWritesNothing)
 {
     GameRun first(shipped_config());
     ASSERT_TRUE(first.start()) << first.output();
-    ASSERT_TRUE(deal(first)) << first.output();
+    ASSERT_TRUE(deal(first, first.folder())) << first.output();
     const Snapshot before = snapshot(first.folder());
     struct stat config_before, stats_before;
     ASSERT_EQ(stat((first.folder() + "/config.txt").c_str(), &config_before), 0);
