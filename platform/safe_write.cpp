@@ -28,21 +28,6 @@ bool write_all(int fd, const void *data, size_t size)
     return true;
 }
 
-// The rename itself reaches the disk only with its folder: without this a machine that stops
-// right after a save may come back with the old file, though never with a cut one.
-void sync_folder_of(const std::string &path)
-{
-    const size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "."
-                               : slash == 0               ? "/"
-                                                          : path.substr(0, slash);
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    (void)fsync(fd);   // some file systems cannot sync a folder; the file is whole either way
-    ::close(fd);
-}
-
 }   // namespace
 
 bool write_file_whole(const char *path, const void *data, size_t size)
@@ -59,12 +44,12 @@ bool write_file_whole(const char *path, const void *data, size_t size)
     ok = ok && fstat(fd, &st) == 0 && st.st_size == static_cast<off_t>(size);
     ok = ::close(fd) == 0 && ok;
     ok = ok && rename(work.c_str(), path) == 0;
-    if (!ok) {
+    if (!ok)
         unlink(work.c_str());
-        return false;
-    }
-    sync_folder_of(path);
-    return true;
+    // The folder is not synced after the rename: a machine that stops right then may come
+    // back with the old version, never with a cut one, and the sync would double the cost of
+    // every save, which the player waits for at each deal.
+    return ok;
 }
 
 MemoryFile::~MemoryFile() { close(); }
