@@ -211,7 +211,8 @@ TEST_F(NothingLostE2E, AFullDiskKeepsEveryFile)
 
 // A signal from outside ends the run as Alt+X does: the process ends with status 0, the files
 // are whole, and the game on the table is counted as lost at the next start. Also with SIGINT
-// ignored from the start, as a game started with '&' from a script has it.
+// ignored from the start, as a game started with '&' from a script has it; and SIGQUIT, which
+// the library would also take over and leave the process running after.
 TEST_F(NothingLostE2E, SignalsEndTheRunAsAltXDoes)
 {
     struct Case {
@@ -224,6 +225,7 @@ TEST_F(NothingLostE2E, SignalsEndTheRunAsAltXDoes)
         {SIGHUP, false, "SIGHUP, as a closed terminal sends"},
         {SIGINT, false, "SIGINT, as Ctrl+C sends"},
         {SIGINT, true, "SIGINT with SIGINT ignored from the start"},
+        {SIGQUIT, true, "SIGQUIT, with SIGINT ignored as well"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.why);
