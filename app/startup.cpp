@@ -7,6 +7,7 @@
 #include "game/stats.h"
 #include "gui/menu_model.h"
 #include "platform/folder_lock.h"
+#include "platform/write_behind.h"
 #include "player/player.h"
 #include "table/cells.h"
 #include "table/screen.h"
@@ -96,6 +97,9 @@ int run_program()
     count_unfinished_game();
 
     run_main_loop();
+    // However the run ended (Alt+X, Exit, a quit signal), the last counts reach the disk now:
+    // a deal made just before it counts at the next start.
+    wait_for_pending_writes();
 
     reset_player_state();   // the song's audio stream goes before the sound system
     player_release_window();

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Builds the statistics benchmark without sanitizers and prints the cost of one write of
-# statistics.fyl (median, 90th percentile, slowest) in a scratch folder of the given parent.
+# statistics.fyl (median, 90th percentile, slowest) in a scratch folder of the given parent:
+# what the loop pays to hand the record over, and the time until it is on disk.
 # Usage: bench/stats.sh [build folder] [writes] [parent folder of the scratch start folder]
 set -e
 ROOT=$(cd "$(dirname "$0")/.." && pwd)

@@ -4,6 +4,7 @@
 #include "game/board.h"
 #include "platform/dos_fs.h"
 #include "platform/safe_write.h"
+#include "platform/write_behind.h"
 #include "video/config.h"
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
+#include <utility>
 
 GameStats game_stats = {1, 0, 0, 0, 0, 0, RESULT_NONE};
 int session_won = 0, session_lost = 0;
@@ -23,7 +25,7 @@ namespace {
 constexpr GameStats INITIAL_STATS = {1, 0, 0, 0, 0, 0, RESULT_NONE};
 
 bool deal_counted = false;   // the deal on the table has its result in the record
-SaveNotice write_notice;     // a failed write is said once until one works again
+SaveNotice write_notice;     // the writer's (platform/write_behind.h): a failure said once
 MemoryFile packed;           // where the library packs the record before it goes to disk
 
 // The file lives in the folder the program started in, whatever folder is current. Without
@@ -131,6 +133,7 @@ bool pack_record(const GameStats &s, std::string &bytes)
 void load_stats()
 {
     char path[PATH_SIZE];
+    wait_for_pending_writes();   // what is read is the last record handed over, not an older one
     game_stats = INITIAL_STATS;
     deal_counted = false;
     if (!stats_path(path, sizeof path, STATS_FILE)) {
@@ -168,13 +171,17 @@ void write_stats()
     if (!stats_path(path, sizeof path, STATS_FILE))
         return;   // said once at loading
     // Memory holds the counts; the disk keeps its last whole record until a write works
-    // again. Said once per run of failures, so a full disk does not fill the console.
+    // again. Said once per run of failures, so a full disk does not fill the console. The
+    // record is packed here, where the library may be called, and put on disk behind the loop:
+    // the sync would otherwise hold up every deal.
+    static constexpr const char *FAILED =
+        "statistics.fyl could not be written: the counts are kept for now and saved at the "
+        "next result";
     std::string bytes;
-    const bool ok = pack_record(game_stats, bytes) &&
-                    write_file_whole(path, bytes.data(), bytes.size());
-    note_save(write_notice, ok,
-              "statistics.fyl could not be written: the counts are kept for now and saved at "
-              "the next result");
+    if (pack_record(game_stats, bytes))
+        write_file_behind(path, std::move(bytes), write_notice, FAILED);
+    else
+        fail_file_behind(path, write_notice, FAILED);
 }
 
 void count_unfinished_game()

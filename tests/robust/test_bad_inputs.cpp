@@ -8,6 +8,7 @@
 
 #include "game/board.h"
 #include "game/stats.h"
+#include "platform/write_behind.h"
 #include "video/config.h"
 
 #include <allegro.h>
@@ -474,6 +475,7 @@ TEST_F(BadInput, StatisticsFileIsAFolder)
     EXPECT_EQ(fields(game_stats), (std::vector<int>{1, 0, 0, 0, 0, 0, -1}));
     cards_left = 0;
     record_result();   // cannot be written: memory keeps the count, the folder stays
+    wait_for_pending_writes();
     EXPECT_EQ(game_stats.wins, 1);
     struct stat st;
     ASSERT_EQ(stat(STATS_FILE, &st), 0);

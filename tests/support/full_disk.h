@@ -4,6 +4,7 @@
 // (platform/safe_write.h); the library's writes into memory do not.
 #pragma once
 #include "platform/safe_write.h"
+#include "platform/write_behind.h"
 
 #include <cerrno>
 #include <unistd.h>
@@ -18,13 +19,19 @@ inline ssize_t full_disk_write(int fd, const void *buf, size_t n)
     return -1;
 }
 
+// The disk changes between writes, never under one the writer thread has in hand.
 inline void make_disk_full()
 {
+    wait_for_pending_writes();
     full_disk_writes = 0;
     file_write_call = full_disk_write;
 }
 
-inline void give_disk_room() { file_write_call = ::write; }
+inline void give_disk_room()
+{
+    wait_for_pending_writes();
+    file_write_call = ::write;
+}
 
 // The disk is full for as long as the object lives.
 class FullDisk {
