@@ -357,9 +357,11 @@ TEST_F(BadInput, ConfigFileConditions)
     const std::string said = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(slurp("config.txt"), after);
     EXPECT_NE(access("config.txt.tmp", F_OK), 0);
-    const size_t first = said.find("config.txt could not be written");
+    const std::string failed = "config.txt could not be written";
+    const size_t first = said.find(failed);
     EXPECT_NE(first, std::string::npos) << said;
-    EXPECT_EQ(said.find("could not be written", first + 1), std::string::npos) << said;
+    EXPECT_EQ(said.find("could not be written", first + failed.size()), std::string::npos)
+        << "said once: " << said;
     save_config();
     EXPECT_NE(slurp("config.txt").find("animation_speed = 56"), std::string::npos);
     EXPECT_NE(slurp("config.txt").find("# the player's own note"), std::string::npos);
