@@ -4,6 +4,7 @@
 #include "app/main_loop.h"
 
 #include "app/next_pass.h"
+#include "app/quit_signals.h"
 #include "dialogs/background.h"
 #include "dialogs/browser.h"
 #include "dialogs/dialog.h"
@@ -141,6 +142,7 @@ bool main_loop_pass()
 
 void run_main_loop()
 {
-    while (main_loop_pass())
+    // A quit signal wakes the sleep; the run then ends as Alt+X ends it.
+    while (!quit_signal_seen() && main_loop_pass() && !quit_signal_seen())
         wait_for_work(ms_to_next_pass());   // asleep until input or the next deadline
 }

@@ -2,11 +2,14 @@
 #include "app/startup.h"
 
 #include "app/main_loop.h"
+#include "app/quit_signals.h"
 #include "dialogs/browser.h"
 #include "game/stats.h"
 #include "gui/menu_model.h"
 #include "platform/dos_fs.h"
+#include "platform/folder_lock.h"
 #include "platform/folders.h"
+#include "platform/write_behind.h"
 #include "player/player.h"
 #include "table/cells.h"
 #include "table/screen.h"
@@ -21,6 +24,8 @@
 #include <cstdio>
 
 namespace {
+
+constexpr const char *ALREADY_RUNNING = "Tresselin is already running in this folder";
 
 void remember_start_dir()
 {
@@ -59,7 +64,17 @@ int run_program()
                "Xvfb, e.g.: xvfb-run -a -s '-screen 0 1024x768x24' ./tresselin\n");
         return 0;
     }
+    install_quit_signals();   // after allegro_init: ours replace the library's
     remember_start_dir();
+    // Before anything in the folder is read or tidied: a second game here would write over the
+    // first one's counts and settings with what it read now.
+    if (lock_start_folder(start_dir) == FolderLock::taken) {
+        printf("%s\n", ALREADY_RUNNING);
+        fflush(stdout);
+        allegro_message("%s", ALREADY_RUNNING);
+        allegro_exit();
+        return 0;
+    }
     remove_picture_work_copies();
     read_config();
     load_stats();
@@ -96,6 +111,9 @@ int run_program()
     remote_start();   // the desktop's media keys, once SONGBAY is known to be offered
 
     run_main_loop();
+    // However the run ended (Alt+X, Exit, a quit signal), the last counts reach the disk now:
+    // a deal made just before it counts at the next start.
+    wait_for_pending_writes();
 
     remote_stop();
     reset_player_state();   // the song's audio stream goes before the sound system

@@ -163,6 +163,7 @@ void apply_background()
     keep_table_picture(placed, pic);
 
     set_config_string("tresselin", "bg", stored);
+    save_config();   // now, as Options does: a run ended by a signal or a crash keeps it
     const char *back = get_config_string("tresselin", "bg", "NONE");
     snprintf(bg, sizeof bg, "%s", back ? back : "NONE");
 

@@ -62,8 +62,20 @@ prepare() {
     return 0
 }
 
+# The game holds tresselin.lock in its folder for its whole run, and a second start there says
+# so and ends. The folder is only refreshed under the same lock: while a game plays in it, it
+# is left as it is, and the game started below answers for itself. The lock is let go before
+# the game starts, which takes its own.
+prepare_locked() {
+    mkdir -p "$1" 2>/dev/null || return 1
+    command -v flock >/dev/null 2>&1 || { prepare "$1"; return; }
+    {
+        if flock -n 9; then prepare "$1"; fi
+    } 9>>"$1/tresselin.lock"
+}
+
 folder=$(user_folder) || folder=
-if [ -n "$folder" ] && prepare "$folder"; then
+if [ -n "$folder" ] && prepare_locked "$folder"; then
     start=$folder
 else
     echo "tresselin: cannot make a game folder of your own" \

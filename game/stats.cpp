@@ -3,6 +3,8 @@
 
 #include "game/board.h"
 #include "platform/dos_fs.h"
+#include "platform/safe_write.h"
+#include "platform/write_behind.h"
 #include "video/config.h"
 
 #include <algorithm>
@@ -10,7 +12,10 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstring>
+#include <string>
 #include <sys/stat.h>
+#include <utility>
 
 GameStats game_stats = {1, 0, 0, 0, 0, 0, RESULT_NONE};
 int session_won = 0, session_lost = 0;
@@ -20,7 +25,8 @@ namespace {
 constexpr GameStats INITIAL_STATS = {1, 0, 0, 0, 0, 0, RESULT_NONE};
 
 bool deal_counted = false;   // the deal on the table has its result in the record
-bool write_failed = false;   // the last write failed and said so
+SaveNotice write_notice;     // the writer's (platform/write_behind.h): a failure said once
+MemoryFile packed;           // where the library packs the record before it goes to disk
 
 // The file lives in the folder the program started in, whatever folder is current. Without
 // that folder there is no file: a relative name would land in whatever folder is current.
@@ -96,17 +102,30 @@ void count_loss()
         s.best_loss_streak = -s.streak;
 }
 
-// Memory holds the counts; the disk keeps its last whole record until a write works again.
-// Said once per run of failures, so a full disk does not fill the console.
-void write_failed_once()
+// The record packed by the library, read back and checked, so the bytes that go to disk are
+// known to hold it: the library packs without saying when a write fails.
+bool pack_record(const GameStats &s, std::string &bytes)
 {
-    if (write_failed)
-        return;
-    write_failed = true;
-    printf("%s could not be written: the counts are kept for now and saved at the next "
-           "result\n",
-           STATS_FILE);
-    fflush(stdout);
+    if (!packed.open())
+        return false;
+    PACKFILE *f = pack_fopen(packed.name(), "wp");
+    if (!f)
+        return false;
+    const int v[7] = {s.finished,         s.wins,   s.losses,     s.best_win_streak,
+                      s.best_loss_streak, s.streak, s.last_result};
+    for (int x : v)
+        pack_iputl(x, f);
+    bool ok = !pack_ferror(f);
+    ok = pack_fclose(f) == 0 && ok;
+    f = ok ? pack_fopen(packed.name(), "rp") : nullptr;
+    if (!f)
+        return false;
+    GameStats back;
+    unsigned char extra;
+    ok = read_record(f, back) && pack_fread(&extra, 1, f) == 0 &&
+         memcmp(&back, &s, sizeof s) == 0;
+    pack_fclose(f);
+    return ok && packed.contents(bytes);
 }
 
 }   // namespace
@@ -114,6 +133,7 @@ void write_failed_once()
 void load_stats()
 {
     char path[PATH_SIZE];
+    wait_for_pending_writes();   // what is read is the last record handed over, not an older one
     game_stats = INITIAL_STATS;
     deal_counted = false;
     if (!stats_path(path, sizeof path, STATS_FILE)) {
@@ -147,30 +167,21 @@ void load_stats()
 
 void write_stats()
 {
-    char path[PATH_SIZE], tmp[PATH_SIZE];
-    if (!stats_path(path, sizeof path, STATS_FILE) ||
-        !stats_path(tmp, sizeof tmp, "statistics.fyl.tmp"))
+    char path[PATH_SIZE];
+    if (!stats_path(path, sizeof path, STATS_FILE))
         return;   // said once at loading
-    PACKFILE *f = pack_fopen(tmp, "wp");
-    if (!f) {
-        write_failed_once();
-        return;
-    }
-    const GameStats &s = game_stats;
-    const int v[7] = {s.finished,         s.wins,   s.losses,     s.best_win_streak,
-                      s.best_loss_streak, s.streak, s.last_result};
-    // pack_iputl answers with the value written, so -1 cannot signal failure: ask the file.
-    for (int x : v)
-        pack_iputl(x, f);
-    bool ok = !pack_ferror(f);
-    ok = pack_fclose(f) == 0 && ok;
-    ok = ok && rename(tmp, path) == 0;
-    if (!ok) {
-        remove(tmp);   // the old file stays whole; memory stays valid
-        write_failed_once();
-        return;
-    }
-    write_failed = false;
+    // Memory holds the counts; the disk keeps its last whole record until a write works
+    // again. Said once per run of failures, so a full disk does not fill the console. The
+    // record is packed here, where the library may be called, and put on disk behind the loop:
+    // the sync would otherwise hold up every deal.
+    static constexpr const char *FAILED =
+        "statistics.fyl could not be written: the counts are kept for now and saved at the "
+        "next result";
+    std::string bytes;
+    if (pack_record(game_stats, bytes))
+        write_file_behind(path, std::move(bytes), write_notice, FAILED);
+    else
+        fail_file_behind(path, write_notice, FAILED);
 }
 
 void count_unfinished_game()

@@ -21,7 +21,9 @@ extern int session_won, session_lost;   // this run only, never saved
 
 // Reads statistics.fyl (the last complete record wins) or creates it with the initial values.
 void load_stats();
-// Writes the record through a temporary file and a rename; errors leave memory as it is.
+// Packs the record and hands it to the writer (platform/write_behind.h), which puts it on disk
+// whole or not at all while the loop goes on; a failure leaves the old file and memory as they
+// are, and is said on the console once until a write works again.
 void write_stats();
 // At start-up: a game left pending by the previous run counts as lost.
 void count_unfinished_game();

@@ -1,6 +1,7 @@
 // player/settings.cpp -- see the header.
 #include "player/settings.h"
 
+#include "platform/safe_write.h"
 #include "player/state.h"
 #include "video/config.h"
 
@@ -8,11 +9,14 @@
 #include <allegro.h>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace {
 
 // Lengths beyond this come only from a damaged file; they would overflow the seconds count.
 constexpr int MAX_MINUTES = 99999;
+
+SaveNotice playlist_notice;   // a failed save is said once until one works again
 
 int32_t get_le32(const unsigned char *p)
 {
@@ -108,26 +112,16 @@ void player_load_settings()
 bool player_save_settings()
 {
     const PlayerState &p = player_state;
-    char path[PATH_SIZE], tmp[PATH_SIZE];
-    bool ok = player_file_path(path, sizeof path, PLAYLIST_FILE) &&
-              player_file_path(tmp, sizeof tmp, "playlist.als.tmp");
+    char path[PATH_SIZE];
+    bool ok = player_file_path(path, sizeof path, PLAYLIST_FILE);
     if (ok) {
-        PACKFILE *f = pack_fopen(tmp, "w");
-        ok = f != nullptr;
-        if (f) {
-            unsigned char rec[PLAYLIST_RECORD_BYTES];
-            for (int i = 0; i < p.count && ok; i++) {
-                encode_entry(p.entries[i], rec);
-                ok = pack_fwrite(rec, PLAYLIST_RECORD_BYTES, f) == PLAYLIST_RECORD_BYTES;
-            }
-            ok = !pack_ferror(f) && ok;
-            ok = pack_fclose(f) == 0 && ok;
-            if (!ok || rename(tmp, path) != 0) {
-                remove(tmp);
-                ok = false;
-            }
-        }
+        std::vector<unsigned char> bytes(static_cast<size_t>(p.count) * PLAYLIST_RECORD_BYTES);
+        for (int i = 0; i < p.count; i++)
+            encode_entry(p.entries[i], bytes.data() + static_cast<size_t>(i) * PLAYLIST_RECORD_BYTES);
+        ok = write_file_whole(path, bytes.data(), bytes.size());
     }
+    note_save(playlist_notice, ok,
+              "mplayer/playlist.als could not be written: the old list is kept on disk");
     // media_n must say how many records the file on disk holds: a count that outgrew the
     // file would show blank songs at the next start.
     if (ok)

@@ -17,8 +17,8 @@ void player_read_settings();
 void player_read_playlist();
 // player_read_settings, then player_read_playlist.
 void player_load_settings();
-// Writes the list to playlist.als (through a temporary file and a rename, so a failed write
-// leaves the old list whole), then media_n, volume and pan to [player] and config.txt.
+// Writes the list to playlist.als whole or not at all (platform/safe_write.h: a failed write
+// leaves the old list whole and is said on the console), then media_n, volume and pan to [player] and config.txt.
 // False when the list could not be written.
 bool player_save_settings();
 // Path of a file in the player's folder below the start folder; false when it would not fit.

@@ -1,6 +1,7 @@
 // video/config.cpp -- config.txt keys and their defaults.
 #include "video/config.h"
 
+#include "platform/safe_write.h"
 #include "video/display.h"
 
 #include <allegro.h>
@@ -8,7 +9,6 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <set>
 #include <string>
 #include <unistd.h>
@@ -33,11 +33,15 @@ char start_dir[PATH_SIZE] = "";
 namespace {
 
 // The library rewrites its file in place, so a run killed while it writes would leave a cut
-// config.txt. It is therefore pointed at a work copy beside the file; save_config renames
-// that copy over config.txt once the library has written it whole.
+// config.txt, and it says nothing when the disk is full. It is therefore pointed at a file in
+// memory; save_config puts what the library wrote there into config.txt whole, or keeps the
+// old file (platform/safe_write.h).
 char config_path[PATH_SIZE] = "config.txt";
-char work_path[PATH_SIZE] = "config.txt.tmp";
+char work_path[PATH_SIZE] = "config.txt.tmp";   // only ever removed: left by an older run
 bool config_selected = false;
+MemoryFile library_copy;    // the library's config file
+std::string saved_text;     // what config.txt holds as far as the library is concerned
+SaveNotice save_notice;     // a failed save is said once until one works again
 
 // A settings file is a few hundred bytes; anything past this is not one to read or to replace.
 constexpr size_t CONFIG_MAX_BYTES = 1 << 20;
@@ -58,27 +62,6 @@ bool read_whole(const char *path, std::string &out)
     }
     const bool ok = !ferror(f);
     fclose(f);
-    return ok;
-}
-
-bool write_whole(const char *path, const std::string &data)
-{
-    FILE *f = fopen(path, "wb");
-    if (!f)
-        return false;
-    bool ok = fwrite(data.data(), 1, data.size(), f) == data.size();
-    ok = fclose(f) == 0 && ok;
-    return ok;
-}
-
-// Data on disk before the rename: a crash of the machine must not leave a renamed empty file.
-bool sync_file(const char *path)
-{
-    const int fd = open(path, O_RDONLY);
-    if (fd < 0)
-        return false;
-    const bool ok = fsync(fd) == 0;
-    close(fd);
     return ok;
 }
 
@@ -194,17 +177,18 @@ void select_config()
                "are read with '?' in their place\n",
                bad, bad == 1 ? "" : "s", first_bad);
     space_sections(text);
-    if (!missing && (!read || !write_whole(work_path, text))) {
-        // A file we cannot read must not be replaced by defaults, and without room or right to
-        // write here nothing can be saved: the settings read are used, unsaved.
-        remove(work_path);
+    // Whatever file the library had is written out and let go first: its last write must
+    // not land on the text about to be read.
+    set_config_data("", 0);
+    if ((!missing && !read) || !library_copy.open() || !library_copy.replace(text)) {
+        // A file we cannot read must not be replaced by defaults, and without a file in memory
+        // nothing can be saved safely: the settings read are used, unsaved.
         set_config_data(text.data(), (int)text.size());
         config_selected = false;
         return;
     }
-    set_config_file(work_path);
-    // Read now; the library writes the copy again only when a setting changed.
-    remove(work_path);
+    set_config_file(library_copy.name());
+    saved_text = text;   // the library writes its copy again only when a setting changed
     config_selected = true;
     static bool hooked = false;
     if (!hooked) {
@@ -266,10 +250,18 @@ int read_config_int(const char *section, const char *key, int def)
 void save_config()
 {
     flush_config_file();
-    if (!config_selected || access(work_path, F_OK) != 0)
+    std::string text;
+    if (!config_selected || !library_copy.contents(text) || text == saved_text)
         return;   // nothing changed since the last save, or a file chosen by someone else
-    if (!sync_file(work_path) || rename(work_path, config_path) != 0)
-        remove(work_path);   // config.txt keeps its last whole version
+    // The library ends every line it writes; a copy that does not end so was cut on its way
+    // into memory and is no settings file to keep.
+    const bool ok = !text.empty() && text.back() == '\n' &&
+                    write_file_whole(config_path, text.data(), text.size());
+    if (ok)
+        saved_text = text;
+    note_save(save_notice, ok,
+              "config.txt could not be written: it keeps the settings it had; the changes are "
+              "tried again at the next save");
 }
 
 void read_config()

@@ -6,9 +6,12 @@
 #include "game/board.h"
 #include "table/screen.h"
 #include "table/start.h"
+#include "video/config.h"
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <sys/stat.h>
 
@@ -307,3 +310,26 @@ TEST_F(ApplyBackground, OddNameInBgGetsOnePlainCopy)
 }
 
 }   // namespace
+
+// The chosen picture is in config.txt as soon as it is applied, as an Options change is: a run
+// ended by a signal or killed keeps it.
+TEST_F(ApplyBackground, TheChosenPictureIsSavedAtOnce)
+{
+    int *const settings[] = {&fullscreen, &status_bar,  &color,           &mplayer,
+                             &background, &ms_deal,     &alrand_deal,     &animation,
+                             &animation_speed, &custom_driver, &custom_w, &custom_h,
+                             &custom_driver_name};
+    int kept[std::size(settings)];
+    for (size_t i = 0; i < std::size(settings); i++)
+        kept[i] = *settings[i];
+    const std::string config = std::string(start_dir) + "/config.txt";
+    std::ofstream(config) << "[tresselin]\nbg = old.jpg\n";
+    read_config();
+    for (size_t i = 0; i < std::size(settings); i++)
+        *settings[i] = kept[i];   // the fixture's table, not the file's
+    choose_and_apply(pics, "teal.jpg");
+    std::ifstream in(config);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("bg = teal.jpg"), std::string::npos) << text;
+    set_config_file("/nonexistent/none.cfg");
+}

@@ -4,6 +4,8 @@
 #include "table_fixture.h"
 
 #include "dialogs/confirm.h"
+#include "platform/write_behind.h"
+#include "support/full_disk.h"
 #include "video/keys.h"
 
 #include <climits>
@@ -25,9 +27,11 @@ Fields stats_fields(const GameStats &s)
             s.best_loss_streak, s.streak, s.last_result};
 }
 
-// Every complete 28-byte record of the file, read with the library's own unpacking.
+// Every complete 28-byte record of the file, read with the library's own unpacking, once the
+// records handed to the writer are there.
 std::vector<Fields> records_on_disk()
 {
+    wait_for_pending_writes();
     std::vector<Fields> out;
     PACKFILE *f = pack_fopen("statistics.fyl", "rp");
     if (!f)
@@ -50,8 +54,10 @@ Fields on_disk()
     return all.empty() ? Fields{} : all.back();
 }
 
+// The test's own files go down after the game's last record has landed, never under it.
 void write_records(const std::vector<Fields> &recs, int extra_bytes = 0)
 {
+    wait_for_pending_writes();
     PACKFILE *f = pack_fopen("statistics.fyl", "wp");
     ASSERT_NE(f, nullptr);
     for (const auto &r : recs)
@@ -62,8 +68,15 @@ void write_records(const std::vector<Fields> &recs, int extra_bytes = 0)
     pack_fclose(f);
 }
 
+void forget_record()
+{
+    wait_for_pending_writes();
+    remove("statistics.fyl");
+}
+
 std::string slurp(const char *path)
 {
+    wait_for_pending_writes();
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
@@ -122,7 +135,7 @@ TEST_F(GameTable, StreakRules)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.why);
-        remove("statistics.fyl");
+        forget_record();
         load_stats();
         session_won = session_lost = 0;
         int won = 0, lost = 0;
@@ -151,7 +164,7 @@ TEST_F(GameTable, ADealHasOneResult)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.why);
-        remove("statistics.fyl");
+        forget_record();
         load_stats();
         session_won = session_lost = 0;
         special_deal = 0;
@@ -226,7 +239,7 @@ TEST_F(GameTable, AGameLeftPendingCountsAsLostAtTheNextStart)
     }
 
     // A real deal marks the game pending on disk; the next start counts it.
-    remove("statistics.fyl");
+    forget_record();
     load_stats();
     start_game(START_NUMBERED, 5);
     EXPECT_EQ(on_disk()[0], 0) << "the deal marks a game pending";
@@ -265,6 +278,7 @@ TEST_F(GameTable, ADamagedRecordIsSetAsideAndSaid)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.why);
+        wait_for_pending_writes();
         remove("statistics.fyl.bad");
         if (c.records.empty())
             std::ofstream("statistics.fyl", std::ios::binary | std::ios::trunc) << c.raw;
@@ -310,16 +324,18 @@ TEST_F(GameTable, AFailedWriteIsSaidOnceAndTriedAgain)
          [] { rmdir("statistics.fyl.tmp"); }},
         {"a read-only start folder", [] { chmod(start_dir, 0555); },
          [] { chmod(start_dir, 0755); }},
+        {"a full disk", make_disk_full, give_disk_room},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.why);
-        if (geteuid() == 0 && c.block != cases[0].block)
+        if (geteuid() == 0 && c.block == cases[1].block)
             continue;   // root writes into a read-only folder all the same
         c.block();
         const Fields before = on_disk();
         ::testing::internal::CaptureStdout();
         play_deal(false);
         play_deal(false);
+        wait_for_pending_writes();   // the writer says it
         const std::string said = ::testing::internal::GetCapturedStdout();
         EXPECT_EQ(on_disk(), before) << "the old file stays whole";
         const size_t first = said.find("could not be written");
@@ -354,6 +370,7 @@ TEST_F(GameTable, AStartFolderDeeperThanAPathBufferKeepsItsRecord)
     ASSERT_EQ(chdir("bg"), 0);
     play_deal(false);
     play_deal(true);
+    wait_for_pending_writes();
     EXPECT_NE(access("statistics.fyl", F_OK), 0) << "nothing lands in the current folder";
     ASSERT_EQ(chdir(".."), 0);
     EXPECT_EQ(records_on_disk(), std::vector<Fields>{(Fields{1, 1, 1, 1, 1, 1, 1})});

@@ -1,6 +1,8 @@
 // playlist.als and section [player]: what the window's close button writes and the first
 // opening reads back.
 #include "player_fixture.h"
+#include "support/full_disk.h"
+#include "video/config.h"
 
 #include <cstring>
 #include <fstream>
@@ -156,4 +158,37 @@ TEST_F(PlayerTest, MissingSettingsTakeTheirDefaults)
     EXPECT_EQ(player_state.count, 0);
     EXPECT_EQ(player_state.volume, 255);
     EXPECT_EQ(player_state.pan, 128);
+}
+
+// On a full disk the close button keeps the old list whole, and media_n keeps agreeing with
+// it; the console says so once, and the next close with room writes the list.
+TEST_F(PlayerTest, AFullDiskKeepsTheOldList)
+{
+    const Bytes one = record(songs_dir() + "/song1.mp3", "song1.mp3", 10, 0, 2, 0);
+    write_playlist(dir, {one});
+    write_config("[player]\nmedia_n = 1\n");
+    open_player();
+    ASSERT_EQ(player_state.count, 1);
+    add({"song2.mp3"});
+    ASSERT_EQ(player_state.count, 2);
+    ::testing::internal::CaptureStdout();
+    {
+        FullDisk full;
+        for (int i = 0; i < 2; i++) {
+            click_box(BOX_CLOSE);
+            ASSERT_EQ(player_window_open, 0);
+            EXPECT_EQ(read_bytes(dir + "/mplayer/playlist.als"), one) << "the old list stays";
+            EXPECT_EQ(read_config_int("player", "media_n", -1), 1) << "the count the file holds";
+            EXPECT_FALSE(std::filesystem::exists(dir + "/mplayer/playlist.als.tmp"));
+            open_player();
+        }
+    }
+    const std::string said = ::testing::internal::GetCapturedStdout();
+    const size_t first = said.find("playlist.als could not be written");
+    EXPECT_NE(first, std::string::npos) << said;
+    EXPECT_EQ(said.find("playlist.als could not be written", first + 1), std::string::npos)
+        << "said once: " << said;
+    click_box(BOX_CLOSE);
+    EXPECT_EQ(read_bytes(dir + "/mplayer/playlist.als").size(), 2u * 316) << "room again";
+    EXPECT_EQ(read_config_int("player", "media_n", -1), 2);
 }

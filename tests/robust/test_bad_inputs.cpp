@@ -3,10 +3,12 @@
 // a picture or song refused) -- never a crash, never a count that wraps, never a file of the
 // player's lost. The README's test section lists what the rows cover.
 #include "robust/input_harness.h"
+#include "support/full_disk.h"
 #include "support/headless.h"
 
 #include "game/board.h"
 #include "game/stats.h"
+#include "platform/write_behind.h"
 #include "video/config.h"
 
 #include <allegro.h>
@@ -340,6 +342,29 @@ TEST_F(BadInput, ConfigFileConditions)
     EXPECT_NE(after.find("animation_speed = 44"), std::string::npos) << after;
     EXPECT_NE(access("elsewhere/config.txt", F_OK), 0);
     EXPECT_NE(access("config.txt.tmp", F_OK), 0);
+
+    // A full disk at the save (the library's own writer would say nothing and leave an empty
+    // file): config.txt keeps its last version, the console says so once, and the changes are
+    // saved once there is room again.
+    set_config_int("settings", "animation_speed", 55);
+    ::testing::internal::CaptureStdout();
+    {
+        FullDisk full;
+        save_config();
+        set_config_int("settings", "animation_speed", 56);
+        save_config();
+    }
+    const std::string said = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(slurp("config.txt"), after);
+    EXPECT_NE(access("config.txt.tmp", F_OK), 0);
+    const std::string failed = "config.txt could not be written";
+    const size_t first = said.find(failed);
+    EXPECT_NE(first, std::string::npos) << said;
+    EXPECT_EQ(said.find("could not be written", first + failed.size()), std::string::npos)
+        << "said once: " << said;
+    save_config();
+    EXPECT_NE(slurp("config.txt").find("animation_speed = 56"), std::string::npos);
+    EXPECT_NE(slurp("config.txt").find("# the player's own note"), std::string::npos);
 }
 
 // ---- statistics.fyl -----------------------------------------------------------------------
@@ -452,6 +477,7 @@ TEST_F(BadInput, StatisticsFileIsAFolder)
     EXPECT_EQ(fields(game_stats), (std::vector<int>{1, 0, 0, 0, 0, 0, -1}));
     cards_left = 0;
     record_result();   // cannot be written: memory keeps the count, the folder stays
+    wait_for_pending_writes();
     EXPECT_EQ(game_stats.wins, 1);
     struct stat st;
     ASSERT_EQ(stat(STATS_FILE, &st), 0);

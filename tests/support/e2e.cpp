@@ -367,6 +367,12 @@ int GameRun::wait_exit(double seconds)
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+void GameRun::send_signal(int sig)
+{
+    if (pid_ > 0)
+        kill(pid_, sig);
+}
+
 bool GameRun::running()
 {
     if (pid_ <= 0)

@@ -73,6 +73,8 @@ public:
     // Exit status once it ended; -1 if it did not end within `seconds` (it is then killed).
     int wait_exit(double seconds);
     bool running();
+    // Sends sig to the running game, as a logout or a closed terminal would.
+    void send_signal(int sig);
 
     // Runs the game on another X display, whose window shows the canvas `factor` times
     // enlarged: every position below stays in canvas pixels.

@@ -2,6 +2,7 @@
 #include "support/headless.h"
 
 #include "app/main_loop.h"
+#include "platform/write_behind.h"
 #include "video/config.h"
 #include "video/event_wait.h"
 #include "video/pointer.h"
@@ -106,6 +107,9 @@ void enter_dir(const std::string &dir)
 
 void restore_cwd()
 {
+    // Every fixture comes here before its start folder goes: a record still on its way
+    // would land in a removed folder, or be said failed in the middle of the next test.
+    wait_for_pending_writes();
     if (!original_cwd.empty() && chdir(original_cwd.c_str()) != 0)
         ADD_FAILURE() << "cannot return to " << original_cwd;
 }

@@ -22,7 +22,7 @@ struct Rgb {
 Rgb pixel_rgb(BITMAP *bmp, int x, int y);
 std::ostream &operator<<(std::ostream &os, const Rgb &c);
 // A fresh empty folder under the system temp folder; the test's current directory moves there
-// until restore_cwd().
+// until restore_cwd(), which first waits for the kept files' writes still on their way.
 std::string make_temp_dir(const char *tag);
 void enter_dir(const std::string &dir);
 void restore_cwd();
