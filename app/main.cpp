@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // app/main.cpp -- the executable's entry point.
 #include "app/startup.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // app/main_loop.cpp -- one thread, no event queue: each pass samples, offers every edge to the
 // responders in their fixed order, serves what the handlers asked for, then hovers, reads a
 // key and ages the edge flags.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // app/main_loop.h -- the polling loop: one thread, no event queue. Each pass samples the
 // buttons, offers every edge to the responders in a fixed order, serves the requests the
 // handlers raised, gives hover feedback, reads at most one key and ages the edge flags.

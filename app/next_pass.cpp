@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // app/next_pass.cpp -- see the header.
 #include "app/next_pass.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // app/next_pass.h -- when the loop must run its next pass. At once while something waits to
 // be seen (an edge flag, a key, a request a handler raised); otherwise at the next moment
 // something on the screen or in the speakers changes by itself (the clock's minute, the date

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // app/quit_signals.cpp -- see the header.
 #include "app/quit_signals.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // app/quit_signals.h -- a run ended from outside ends as Alt+X ends it. SIGTERM (a logout),
 // SIGHUP (a closed terminal), SIGINT and SIGQUIT only raise a flag and wake the loop's sleep;
 // the loop then ends and start-up's shutdown saves the settings and lets the library go, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // app/startup.cpp -- start-up in its fixed order, then the loop, then shutdown.
 #include "app/startup.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // app/startup.h -- the whole run: start-up, the main loop, shutdown.
 #pragma once
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Packs the staged pictures into the game's datafiles with Allegro's `dat`.
 # Inputs: DAT_TOOL, STAGE (the generator's output), GAME_DIR.
 #

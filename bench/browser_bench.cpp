@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // bench/browser_bench.cpp -- what the file browser costs, headless (a memory bitmap stands in
 // for the screen), on a folder of 400 MP3 files and 200 sub-folders made for the run:
 //   - opening the browser in music mode: the window, the drive probe, the folder search and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // bench/display_bench.cpp -- what showing the canvas enlarged costs, headless (a memory bitmap of
 // the enlarged size stands in for the screen, so the window system's own copy is not counted):
 //   - one animation frame's drawing (a card sliding across the table, with the pointer);

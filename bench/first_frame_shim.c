@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* Preloaded into the game by bench/startup.sh: prints how long after BENCH_T0 (ns since the
  * epoch, taken just before exec) the first full-window image reached the X server. */
 #define _GNU_SOURCE

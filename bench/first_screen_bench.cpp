@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // bench/first_screen_bench.cpp -- what drawing the first screen costs: one compose_screen(0)
 // plus draw_cells at 800x600 in 32 bits with the background picture on, headless (a memory
 // bitmap stands in for the screen). Prints the median of many runs in milliseconds.

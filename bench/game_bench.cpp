@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // bench/game_bench.cpp -- what the game engine's drawing and target search cost, headless
 // (a memory bitmap stands in for the screen):
 //   - one animation frame's drawing and periodic update, without the pacing wait that makes a

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Idle benchmark: the game and AisleRiot, one after the other on the same private Xvfb, with
 # no input and no music. For each: time to the first drawn frame, CPU over the first 20 s and
 # over 10-20 s (the steady idle), and peak memory; then the game's figures as ratios of

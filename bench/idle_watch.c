@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* Used by bench/idle.sh: starts one program on the current X display and watches it the same
  * way whatever toolkit it uses, so two programs can be compared side by side.
  *

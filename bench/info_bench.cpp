@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // bench/info_bench.cpp -- what the information windows and the face cost, headless (a memory
 // bitmap stands in for the screen):
 //   - opening and closing each of Statistics, Options, Help, Credits, About Tresselin and About

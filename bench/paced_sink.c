@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* bench/paced_sink.c -- a sound card stand-in for bench/player.sh: reads 16-bit stereo frames
  * from a named pipe (where ALSA's file plugin writes) at exactly the given rate, and appends
  * them to a file. ALSA's file sink over its null device takes sound as fast as it is made, which

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Builds the picture benchmark without sanitizers, makes a 6000 x 4000 progressive JPEG with
 # ImageMagick (once, kept in the build folder) and prints the median cost of its preview and of
 # its table picture, with the peak memory. Usage: bench/picture.sh [build folder] [runs]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // bench/picture_bench.cpp -- what a large photograph costs when it is clicked in the browser and
 // when it becomes the table's picture, headless: the preview's decode of the top-left 124 x 124
 // pixels into the well, and the table's decode of the corner that covers 800 x 600. Prints the

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Builds SONGBAY's benchmark without sanitizers and prints:
 #   1. one player_update while a song plays and nothing changes (headless);
 #   2. the sound device's underruns during the longest animated run (headless, about two

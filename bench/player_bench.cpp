@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // bench/player_bench.cpp -- what SONGBAY costs the game, headless (a memory bitmap stands in for
 // the screen, a stand-in sound device behind the stream layer's audio seam):
 //   update   one player_update while a song plays and nothing changes (the device wants no

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Start-up benchmark: time from exec to the first full frame, idle CPU over 20 s, peak memory.
 # Usage: bench/startup.sh [build-dir]   (default: build; build it first with tools/play.sh or cmake)
 set -e

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Builds the statistics benchmark without sanitizers and prints the cost of one write of
 # statistics.fyl (median, 90th percentile, slowest) in a scratch folder of the given parent:
 # what the loop pays to hand the record over, and the time until it is on disk.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // bench/stats_bench.cpp -- what one write of statistics.fyl costs, as the game makes it at
 // every deal and every result. Two times for each write: what the loop pays (the record
 // packed and handed to the writer thread) and how long until the record is on disk (written,

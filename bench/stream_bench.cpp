@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // bench/stream_bench.cpp -- CPU cost of playing an MP3 through the song level, and the heap
 // allocations made while it plays. The sound library is replaced by a sink that wants a buffer on
 // every pass and throws it away, so the figure is the layer's own work: block reads, frame search,

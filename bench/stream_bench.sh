@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Benchmark of the MP3 stream layer: CPU time to play a 3-minute 128 kbit/s stereo file through
 # the song level (block reads, frame search, decoding, sample conversion; sound output replaced by
 # a sink) against `mpg123 -t` decoding the same file, and the heap allocations made while playing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // dialogs/background.cpp -- see the header.
 #include "dialogs/background.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // dialogs/background.h -- a picture chosen in the browser becomes the table's background: its
 // name goes into config.txt as "bg", the table is composed again with it, the cell row is
 // tinted over it and a game in progress is put back on top unchanged.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // dialogs/browser.cpp -- see the header.
 //
 // The browser works in the process's current folder: the lists are scanned from ".", folders

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // dialogs/browser.h -- the file browser: MP3 files for the music player, a JPEG picture for the
 // table. A 600 x 500 dialog window with a button per drive, Up and the current folder, the
 // folder and file lists (dialogs/list_view.h) and the commands of its mode. While it is open

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // dialogs/confirm.cpp -- "Are you sure you want to quit this game ?" and its answers.
 #include "dialogs/confirm.h"
 

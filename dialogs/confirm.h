@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // dialogs/confirm.h -- the confirmation that guards abandoning a game in progress. It is asked
 // for a plain New Game, for Exit (confirm_for_exit), for Restart Game (confirm_for_restart) and
 // on behalf of Select Game (select_game_state 2); YES acts on that reason.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // dialogs/dialog.cpp -- the common window mechanism: open, frame, show, press, release, drag,
 // close. The dialogs themselves (select_game, confirm, ...) draw their contents into
 // dialog_image between open_dialog_window and show_dialog_window and serve their own buttons.

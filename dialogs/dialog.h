@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // dialogs/dialog.h -- modal dialog windows and the dialog manager.
 //
 // One dialog at a time: a fixed-size window drawn once into dialog_image and laid over the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // dialogs/dialog_keys.cpp -- see the header.
 #include "dialogs/dialog_keys.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // dialogs/dialog_keys.h -- the open dialog's share of the key read this pass.
 #pragma once
 

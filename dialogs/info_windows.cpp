@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // dialogs/info_windows.cpp -- Help, Credits, About Tresselin and About Author.
 //
 // The product's own words live in the tables below. Nobody is named: the credits thank the

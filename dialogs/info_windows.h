@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // dialogs/info_windows.h -- the read-only windows of the Help menu: Help (how to play),
 // Credits, About Tresselin and About Author. They have no buttons: the close box and Esc close
 // them. Credits and the two About windows lie on a watermark of light suit figures; with one of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // dialogs/list_view.cpp -- see the header.
 //
 // The thumb arithmetic counts 17 pixels per row although rows stand 16 apart; with the track

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // dialogs/list_view.h -- the two scrolling lists of the file browser: folders on the left,
 // files on the right, each a window of rows onto a fixed table with a vertical scroll bar (two
 // arrows, a dotted track, a proportional thumb). Everything is drawn into dialog_image and

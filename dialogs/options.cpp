@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // dialogs/options.cpp -- the Options dialog.
 #include "dialogs/options.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // dialogs/options.h -- the Options dialog: the deal generator (MS Freecell or Alrand deals),
 // card-movement animation and its speed, and switching the background picture off.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // dialogs/requests.cpp -- the dialog manager: turns the requests raised by menu items,
 // function keys and the title bar's close box into dialogs or immediate actions. It runs in
 // any pass with dialog_pending set, after the press and release handlers, and serves the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // dialogs/select_game.cpp -- the Select Game dialog and its number field.
 #include "dialogs/select_game.h"
 

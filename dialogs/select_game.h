@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // dialogs/select_game.h -- the Select Game dialog: type a deal number from 1 to 32000.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // dialogs/statistics.cpp -- the Statistics dialog.
 #include "dialogs/statistics.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // dialogs/statistics.h -- the Statistics dialog: games won and lost this session and of all
 // time with their winning percentages, and the streaks of the persisted record.
 #pragma once

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # tresselin -- starts the installed game in the player's own game folder.
 #
 # The game reads and writes config.txt, statistics.fyl, bg/ and mplayer/ in the folder it is

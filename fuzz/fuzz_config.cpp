@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // fuzz/fuzz_config.cpp -- libFuzzer entry for config.txt; built and run by
 // tools/fuzz_inputs.sh config. The harness is the one the regression test replays.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // fuzz/fuzz_jpeg.cpp -- libFuzzer entry for the picture preview and the table picture; run by
 // tools/fuzz_inputs.sh jpeg. The harness is the one the regression test replays.
 #include <cstddef>

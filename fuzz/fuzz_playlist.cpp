@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // fuzz/fuzz_playlist.cpp -- libFuzzer entry for playlist.als; built and run by
 // tools/fuzz_inputs.sh playlist. The harness is the one the regression test replays.
 #include <cstddef>

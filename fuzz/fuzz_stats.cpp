@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // fuzz/fuzz_stats.cpp -- libFuzzer entry for statistics.fyl; built and run by
 // tools/fuzz_inputs.sh stats. The harness is the one the regression test replays.
 #include <cstddef>

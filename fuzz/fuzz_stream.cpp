@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // fuzz/fuzz_stream.cpp -- libFuzzer entry for the MP3 stream layer; built and run by
 // tools/fuzz_stream.sh. The harness is the one the regression test replays.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // fuzz/fuzz_support.h -- what every file-reader fuzzer needs before its first input: the
 // library without a display, and a scratch folder of its own as the current folder (the game
 // reads and writes its files relative to the folder it was started in).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // game/board.cpp -- the board model, the two numbered deals and the special layouts.
 #include "game/board.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // game/board.h -- the cards on the table as the game sees them: codes, cascades, cells and the
 // deals. No drawing and no screen regions live here; the table view keeps its regions in step
 // with these through its move primitive.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // game/rules.cpp -- see the header.
 #include "game/rules.h"
 

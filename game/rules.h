@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // game/rules.h -- what the rules allow, asked of the model alone: how long a run may move and
 // which cards may go home by themselves.
 #pragma once

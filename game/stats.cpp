@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // game/stats.cpp -- statistics.fyl as a packed packfile.
 #include "game/stats.h"
 

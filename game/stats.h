@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // game/stats.h -- the all-time statistics record, kept in statistics.fyl and rewritten
 // whenever it changes, so a game abandoned by a crash still counts at the next start.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // gui/buttons.cpp -- the control maker: push buttons and the list boxes of the file browser.
 #include "gui/buttons.h"
 

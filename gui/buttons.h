@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // gui/buttons.h -- controls made inside a dialog's window image. The maker draws the control
 // into the image in window coordinates and appends its region in screen coordinates (offset by
 // the open dialog's window region), so the press and release handlers can find it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // gui/close_box.cpp -- the title bar's close box: pushed in by a press, it acts on a release
 // inside it (its border included), as Exit does.
 #include "gui/close_box.h"

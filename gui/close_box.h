@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // gui/close_box.h -- the title bar's close box.
 #pragma once
 

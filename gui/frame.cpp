@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // gui/frame.cpp -- the widget renderer. Every element is drawn in scratch_a first and reaches
 // its target in one copy, so the screen is written once per element and the pressed looks can
 // shift the face that is already there (caption and picture move with the button).

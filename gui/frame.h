@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // gui/frame.h -- every bevel, button, check box, radio button, scroll-bar part and cell outline.
 //
 // A frame is a base style drawn in one of three output modes. The numeric code the renderer

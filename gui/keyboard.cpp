@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // gui/keyboard.cpp -- the menu bar's share of a key: function keys and menu keys raise the
 // same requests as the menu items, Alt and the arrows open and switch menus, Enter and the
 // letters choose, Esc closes the open menu.

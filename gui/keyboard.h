@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // gui/keyboard.h -- the menu bar's share of the key read this pass.
 #pragma once
 

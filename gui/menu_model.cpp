@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // gui/menu_model.cpp -- the menu texts and the Extra's menu decision.
 #include "gui/menu_model.h"
 

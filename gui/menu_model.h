@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // gui/menu_model.h -- what the menu bar offers: the texts of the three menus, where their
 // titles sit, and whether the Extra's menu exists. Only data lives here; the menu bar's drawing
 // and behaviour read it.

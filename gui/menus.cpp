@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // gui/menus.cpp -- drop-down menus: title looks, panels, item highlight, hover and press.
 //
 // A panel is drawn once into scratch_a at (0,0) and laid over the table; the table under it is

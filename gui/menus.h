@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // gui/menus.h -- the menu bar's behaviour: title looks, drop-down panels, item highlight, the
 // menu parts of the press and hover passes, and the requests they raise. Choosing an item never
 // runs a command here: it sets the item's menu_request entry and dialog_pending, and the

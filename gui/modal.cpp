@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // gui/modal.cpp -- see the header.
 #include "gui/modal.h"
 

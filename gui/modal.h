@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // gui/modal.h -- the modal state every floor above reads, and the requests handlers raise.
 //
 // Only one modal window is open at a time (a dialog, the file browser or the player window);

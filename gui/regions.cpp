@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // gui/regions.cpp -- the region table and the hover list.
 //
 // Both tables are plain fixed arrays so that handlers can keep indices into them across

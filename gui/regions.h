@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // gui/regions.h -- everything on screen that reacts to the mouse. Menus and dialogs append at
 // the tail and remove from the tail, so the region table and the hover list grow and shrink
 // together; cards sit between the menu-bar regions and whatever is opened on top.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // gui/text_fit.cpp -- see the header.
 #include "gui/text_fit.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // gui/text_fit.h -- a text cut to the room it has. Names come from the disk and can be wider
 // than any character count allows for: a row or panel that prints them cuts them by the width
 // they measure in the font they are drawn with.

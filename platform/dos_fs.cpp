@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // platform/dos_fs.cpp -- Linux answers to the DOS file-system questions.
 #include "platform/dos_fs.h"
 

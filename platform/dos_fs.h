@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // platform/dos_fs.h -- the DOS services the game was designed around, answered on Linux.
 // Callers keep their drive-button and mask logic; this file decides what a "drive" is.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // platform/folder_lock.cpp -- see the header.
 #include "platform/folder_lock.h"
 

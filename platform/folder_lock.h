@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // platform/folder_lock.h -- one game a start folder. Two games in one folder each rewrite the
 // statistics and the settings from what they read at their start, so the counts and changes
 // of one are lost to the other. The game holds a lock on a file in its start folder for the

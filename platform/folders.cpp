@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // platform/folders.cpp -- see the header.
 #include "platform/folders.h"
 

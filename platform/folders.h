@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // platform/folders.h -- the directory search the file browser was designed around, and putting
 // a file into a folder so that nobody ever sees it half written or sees another file replaced.
 //

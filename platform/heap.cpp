@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // platform/heap.cpp -- the heap's thresholds and bulk page requests, in glibc terms.
 #include "platform/heap.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // platform/heap.h -- how the C library's heap hands out memory, and asking for pages in bulk.
 //
 // On a virtual machine every first touch of a fresh page is a trip through the hypervisor

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // platform/regular_file.cpp -- see the header: O_NONBLOCK makes the open of a FIFO return at
 // once, and the type is then checked on the descriptor itself, so nothing can swap the file
 // between the check and the read.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // platform/regular_file.h -- opening a song or a picture the player named, without ever waiting
 // on what is not a file. A FIFO put where a song was would hold a plain open() until a writer
 // came, freezing the game; a link to /dev/zero would feed it bytes for ever.

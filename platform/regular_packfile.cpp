@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // platform/regular_packfile.cpp -- see the header: the descriptor from open_regular, read
 // through a vtable of plain system calls, so the type checked is the type read.
 #include "platform/regular_packfile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // platform/regular_packfile.h -- a song's file as an Allegro packfile, opened as open_regular
 // opens it. pack_fopen opens by name and would wait in open() for a FIFO's writer, or read a
 // link to /dev/zero for ever; this refuses both at once.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // platform/safe_write.cpp -- see the header.
 #include "platform/safe_write.h"
 

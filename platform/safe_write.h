@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // platform/safe_write.h -- the files the game keeps, replaced whole or not at all.
 //
 // The library's packfiles and its configuration writer do not report a failed write: on a

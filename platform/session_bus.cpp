@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // platform/session_bus.cpp -- see the header.
 #include "platform/session_bus.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // platform/session_bus.h -- the desktop's session bus (sd-bus), so the desktop's media keys and
 // sound menu can reach the game. One connection for the run, served from the main loop's
 // sleep: the loop's poll watches session_bus_fd() with session_bus_events(), and the pass that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // platform/write_behind.cpp -- see the header.
 #include "platform/write_behind.h"
 

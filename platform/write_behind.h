@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // platform/write_behind.h -- whole-file writes done behind the loop. The sync that makes a
 // write whole waits for the disk itself (about 8 ms on a plain disk, far longer on a busy
 // one), and the statistics are written at every deal and every result: the player would feel

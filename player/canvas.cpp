@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // player/canvas.cpp -- see the header.
 #include "player/canvas.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // player/canvas.h -- what SONGBAY's window is made of, below the code that draws it and the
 // code that answers its mouse: the hit boxes, the window's picture and the screen under it,
 // the skin and the track limits, and putting a part of the picture on the screen.

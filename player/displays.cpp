@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // player/displays.cpp -- see the header.
 #include "player/displays.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // player/displays.h -- what the player's state looks like in its window: the 20-row song list
 // with its scroll bar, the details of the song being played, the elapsed time and the seek
 // thumb that follows the music.

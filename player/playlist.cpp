@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // player/playlist.cpp -- see the header.
 #include "player/playlist.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // player/playlist.h -- the songs in the list: adding them from the file browser, picking,
 // marking and removing them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // player/remote.cpp -- see the header. The two MPRIS interfaces as sd-bus tables: the root one
 // (Raise, identity) and the player one (transport, what plays, what may be asked).
 #include "player/remote.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // player/remote.h -- SONGBAY on the desktop's session bus as a media player (MPRIS, bus name
 // org.mpris.MediaPlayer2.tresselin), so the media keys and the sound menu control the music
 // while the game is played.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // player/settings.cpp -- see the header.
 #include "player/settings.h"
 

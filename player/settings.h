@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // player/settings.h -- what SONGBAY keeps between runs: the playlist in mplayer/playlist.als
 // and section [player] of config.txt (media_n, volume, pan).
 //

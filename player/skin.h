@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // player/skin.h -- where the pictures lie in the skin (mpdata.dat): the window background in
 // the top 400 x 500, the control pictures below it. Every rectangle is copied by position, so
 // this table and the skin generator (assets/gen/skin.cpp) must agree.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // player/state.cpp -- see the header.
 #include "player/state.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // player/state.h -- what SONGBAY knows, apart from how it is drawn: the playlist and which song
 // is loaded, selected or playing.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // player/transport.cpp -- see the header.
 #include "player/transport.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // player/transport.h -- play, pause, stop, seek, volume and pan, and the feed that keeps the
 // loaded song playing.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // player/window.cpp -- see the header.
 #include "player/window.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // player/window.h -- SONGBAY's window: a 400 x 500 picture from the skin with buttons, three
 // thumbs and the song list laid over it, and the hit boxes that turn the main loop's mouse
 // edges into player operations.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // table/animation.cpp -- the slide: one card-sized area redrawn per frame, never the scene.
 #include "table/animation.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // table/animation.h -- a card sliding from its place to its destination. Every single-card
 // move is shown this way, inside the press that caused it; each frame runs the periodic update
 // so the music keeps playing and the pointer keeps following the mouse.

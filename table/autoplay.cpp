@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // table/autoplay.cpp -- the automatic play after every move: safe cards go home by themselves.
 #include "table/moves.h"
 

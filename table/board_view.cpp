@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // table/board_view.cpp -- see the header.
 #include "table/board_view.h"
 

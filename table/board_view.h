@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // table/board_view.h -- where the board lies on the screen and which region stands for which
 // card: the table's geometry, the card-code index into the region table, and the placeholders
 // of empty cascades.

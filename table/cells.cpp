@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // table/cells.cpp -- the cell row: four free cells, the face box, four home cells.
 //
 // On felt the cells are outlines from the widget renderer. On a picture they are tinted

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // table/cells.h -- the free cells, the face box and the home cells drawn into the bare table.
 #pragma once
 

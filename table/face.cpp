@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // table/face.cpp -- the face that follows the pointer across the cell row.
 #include "table/face.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // table/face.h -- the face in the box between the free cells and the home cells. It looks
 // toward whichever side of the cell row the pointer is on, and is drawn only when that side
 // changes, so a pointer moving across the table costs nothing but a comparison.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // table/hover.cpp -- see the header.
 #include "table/hover.h"
 

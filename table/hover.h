@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // table/hover.h -- hover feedback, run by the main loop when the pointer moved or a handler
 // asked for a refresh.
 #pragma once

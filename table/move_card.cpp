@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // table/move_card.cpp -- the single-card move: the slide, then board, cells, the card's region,
 // the card above it and the hover list brought into step in one place.
 #include "table/moves.h"

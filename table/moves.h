@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // table/moves.h -- selection, targets and the move engine on the table. Cards move only
 // through move_card, which keeps board, cells, the region table and the hover list in step;
 // everything larger (runs, the automatic play) is a sequence of move_card calls.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // table/press.cpp -- the board's share of a left press: carry out a latched move, or select
 // and deselect cards.
 #include "table/press.h"

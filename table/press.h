@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // table/press.h -- the board's share of a left press: carry out a latched move (then the
 // automatic play and the win test), or select / deselect the card under the pointer.
 #pragma once

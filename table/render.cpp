@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // table/render.cpp -- board rendering.
 #include "table/render.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // table/render.h -- the board on the screen: the deal laid out card by card, the game label,
 // the full repaint after the table was redrawn, and the inverted look of the selected card.
 // Everything is drawn into back_buffer with the software pointer kept on top, then only the

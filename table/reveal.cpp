@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // table/reveal.cpp -- the right-button view of a covered card.
 #include "table/reveal.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // table/reveal.h -- the right-button view: holding the right button on the visible strip of a
 // covered card shows that card whole; the release rebuilds its column from the board, so the
 // table looks exactly as before (a selected card below keeps its inverted look). It draws and

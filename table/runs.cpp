@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // table/runs.cpp -- a run of cards carried out as single moves through the free cells and
 // the empty cascades, in four phases: clear the way (A), move the run's highest card (B), bring
 // the parked piles over (C), then the merged piles (D).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // table/screen.cpp -- screen composition, the status bar clock and its date tip.
 //
 // compose_screen paints back_buffer from nothing and copies it to the screen once; the clock

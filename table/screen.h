@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // table/screen.h -- the whole screen from nothing (table, frame, bars, menu titles) and the clock.
 #pragma once
 #include <ctime>

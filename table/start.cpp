@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // table/start.cpp -- see the header.
 #include "table/start.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // table/start.h -- the start of a game on the table: the bare table composed, the selection,
 // the target latch and the model reset, the board filled, the deal laid out.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // table/targets.cpp -- the selection's legal destinations and the target latch: over a target
 // the arrow turns into the column or cell pointer, and a press then carries out the move.
 #include "table/moves.h"

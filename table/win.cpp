@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // table/win.cpp -- the win step and the 8-bit celebration.
 #include "table/win.h"
 

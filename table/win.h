@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // table/win.h -- what happens on the table when the last card goes home.
 #pragma once
 

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Installs what building, running and testing Tresselin needs on Debian 12 (run as root).
 # Packages already present are left alone, so a second run costs only the check.
 set -e

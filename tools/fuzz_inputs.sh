@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Fuzzes the files the game reads with libFuzzer under AddressSanitizer and
 # UndefinedBehaviorSanitizer. Not part of CI. Targets (harnesses: tests/robust/input_harness.cpp):
 #   config    config.txt: read, one setting changed and saved, read back the same

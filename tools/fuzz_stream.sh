@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Fuzzes the MP3 stream layer with libFuzzer under AddressSanitizer and UndefinedBehaviorSanitizer:
 # arbitrary bytes through mp3stream_create, play, refills and polls (harness:
 # tests/player/stream/stream_harness.cpp). Not part of CI.

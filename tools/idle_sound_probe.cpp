@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tools/idle_sound_probe.cpp -- plays one MP3 the way the game does while its table is idle:
 // the library's background thread under our quiet manager (it mixes on its beat only
 // because a song plays), and the feed run from the main loop's sleep, which wakes for it every

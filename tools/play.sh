@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Builds the game and starts it from its game folder (build/game).
 set -e
 cd "$(dirname "$0")/.."

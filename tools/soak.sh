@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Endurance: plays scripted sessions in the real window under AddressSanitizer for a long time
 # -- deals, random moves (the legal ones are carried out, with their animation), menus, every
 # dialog, the file browser with picture previews and backgrounds, SONGBAY with music playing

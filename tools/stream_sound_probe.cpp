@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tools/stream_sound_probe.cpp -- plays one MP3 through the song level on the real sound system,
 // as the player does: song_open, song_play with SONG_AUDIO_BYTES, then song_feed once per pass
 // until the song has played out. The sound-output end-to-end test runs it under Xvfb with ALSA

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test,
 # the end-to-end ones under a private Xvfb included.
 set -e

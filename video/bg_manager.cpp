@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // video/bg_manager.cpp -- see the header. The locking mirrors the library's pthreads manager
 // (read from its machine code; the table layout is in allegro/platform/aintunix.h): handlers
 // run with cli_mutex held, DISABLE() counts up under the same mutex, so a DISABLE() from the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // video/bg_manager.h -- the library's background thread, taught to sleep.
 //
 // On Unix the library runs its X input handling, the flushing of what we drew to the X server

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // video/clip_blit.cpp -- see the header.
 #include "video/clip_blit.h"
 

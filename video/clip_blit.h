@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // video/clip_blit.h -- copies cut to a rectangle of the destination. The pointer and the
 // overlay both keep a 14 x 27 picture in step with areas that only partly cover it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // video/config.cpp -- config.txt keys and their defaults.
 #include "video/config.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // video/config.h -- the settings read from config.txt once at start-up. Dialogs that change a
 // setting write it back with set_config_int/set_config_string and save_config; whatever is
 // left unsaved is saved when the program ends.

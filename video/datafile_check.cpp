@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // video/datafile_check.cpp -- a walk over the datafile's records: the object count, then per
 // object its properties ("prop", type, size, bytes) and its chunk (packed size, negative when
 // compressed, unpacked size, bytes). Nothing is decoded; every byte must be there.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // video/datafile_check.h -- whether a datafile holds every object it declares. The library's
 // loader follows a file cut short past its end and jumps through a null pointer, so the game's
 // datafiles are walked with this before they are loaded.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // video/desktop_window.cpp -- see the header.
 //
 // The library's window-system driver makes two windows: a top-level one that the desktop

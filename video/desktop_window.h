@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // video/desktop_window.h -- the game's window as the desktop sees it: its name and class (which
 // the desktop entry's StartupWMClass matches), its process, its icon, its close button and the
 // full-screen switch. Everything here speaks to the library's window-system driver; with any

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // video/display.cpp -- see the header.
 #include "video/display.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // video/display.h -- the canvas on a screen of any size. The game draws and hit-tests in canvas
 // pixels (back_buffer, the mouse position it samples); the library's screen may be a whole
 // factor larger, and only this module knows: it enlarges what goes to the screen with whole

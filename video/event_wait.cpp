@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // video/event_wait.cpp -- see the header.
 #include "video/event_wait.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // video/event_wait.h -- the main loop's sleep: block until input arrives or the next deadline.
 //
 // The loop used to poll every few milliseconds. Now the library's input callbacks (run on its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // video/input.cpp -- see the header.
 #include "video/input.h"
 

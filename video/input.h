@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // video/input.h -- the mouse edge flags every handler reads, the loop's quit and hover
 // requests, and the per-pass service that long animations call so nothing starves while they
 // run. Nobody reads mouse_b directly: a press is seen by exactly one pass through these flags.

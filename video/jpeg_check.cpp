@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // video/jpeg_check.cpp -- libjpeg decodes the rows down to the corner shown and, across, only
 // the blocks that cover it (jpeg_crop_scanline); a sequential picture is left unread after
 // them.

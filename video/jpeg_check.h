@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // video/jpeg_check.h -- JPEG pictures for the table and the browser's preview, decoded by
 // libjpeg, and only as much of them as is shown: the preview shows a picture's top-left
 // 124 x 124 pixels and the table tiles its picture from the top-left corner, so neither needs

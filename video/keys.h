@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // video/keys.h -- the key codes readkey gives for the keys the game answers: scan code times
 // 256 plus the character. Letters are the lower-case ones without Shift; Alt combinations
 // carry no character. Tests type with these same values.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // video/overlay.cpp -- see the header.
 #include "video/overlay.h"
 

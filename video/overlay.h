@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // video/overlay.h -- the one protocol for drawing under the software pointer.
 //
 // The pointer is drawn into back_buffer, with the pixels under it kept in pointer_under. A

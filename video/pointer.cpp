@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // video/pointer.cpp -- the software pointer.
 #include "video/pointer.h"
 

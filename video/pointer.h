@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // video/pointer.h -- the software pointer. The library never draws a pointer; we draw ours into
 // back_buffer and keep the pixels under it in pointer_under, so anything drawn over an area
 // that may hold the pointer must go through grab_area/blit_with_pointer or it leaves a trail.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // video/quiet_timer.cpp -- see the header. The running thread does what the library's does
 // (read from its machine code): sleep the delay the tick returned, measure the time that really
 // passed, hand it to _handle_timer_tick. The only change is the parking while the queue is empty.

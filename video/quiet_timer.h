@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // video/quiet_timer.h -- the library's timer thread, taught to sleep while it has nothing to do.
 //
 // install_timer on Unix starts a thread that wakes at least every 27 ms (the longest delay the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // video/system.cpp -- library start-up, console messages, colours, work bitmaps, data.dat.
 #include "video/system.h"
 

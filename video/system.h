@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // video/system.h -- the library start-up with its console messages, the colour set, the work
 // bitmaps and the resource datafile. All of these are made once at start-up and live until exit.
 #pragma once

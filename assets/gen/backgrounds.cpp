@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // assets/gen/backgrounds.cpp -- table pictures for bg/. Each one is built only from functions
 // that repeat exactly over the picture's width and height, so the tiles meet without seams.
 #include "generators.h"

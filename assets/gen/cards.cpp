@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // assets/gen/cards.cpp -- the 52 faces and the card backs.
 //
 // Faces are designed for the selection look the game computes from them: number cards hold

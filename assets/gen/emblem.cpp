@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // assets/gen/emblem.cpp -- the project's emblem, two fanned cards and a note: it fills the About
 // Author picture (that window tells about the project, so its picture shows nobody) and makes the
 // desktop icons.

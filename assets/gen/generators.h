@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // assets/gen/generators.h -- every picture the game ships, each painted by one function.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // assets/gen/image.cpp -- painting primitives and the writers that hand pictures to `dat`, to
 // the table folder and to the desktop.
 #include "image.h"

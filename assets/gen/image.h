@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // assets/gen/image.h -- the true-colour canvas every generated picture is painted on.
 // Pictures are painted here in plain 8-bit RGB and only turned into Allegro bitmaps when saved,
 // so the painting code never depends on a colour depth or a palette.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // assets/gen/main.cpp -- writes every picture and font image the game ships into a staging
 // folder, named so that `dat` puts object i at index i, the table pictures into bg/ and the
 // desktop icons into a folder of their own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // assets/gen/pictures.cpp -- the small pictures: faces, win picture, watermark, About Tresselin
 // picture and pointers.
 #include "generators.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // assets/gen/skin.cpp -- SONGBAY's skin: the 400 x 500 window background with everything that
 // never moves drawn in, and below it the pictures of the controls the player lays over it.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // assets/gen/suits.cpp -- suit outlines built from a heart curve, circles and a flared stem.
 #include "suits.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // assets/gen/suits.h -- the four suit symbols as resolution-free shapes, so the same outline
 // serves the large ace pip, the card pips, the corner indices and the watermark.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // assets/gen/text.cpp -- FreeType rendering for pictures and fonts.
 #include "text.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // assets/gen/text.h -- DejaVu glyphs through FreeType: text painted into pictures, and the
 // grid images that `dat` turns into the game's two Allegro fonts.
 #pragma once

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # cmake/parts/browser.cmake -- the file browser's benchmark: a headless program timing the
 # opening of the browser on a full folder (400 files, 200 sub-folders) and one thumb-drag step.
 # Run it through bench/browser.sh, which builds it without sanitizers.

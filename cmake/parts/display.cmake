@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # cmake/parts/display.cmake -- the enlarged presentation's benchmark: a headless program timing
 # an animation frame and a full redraw at factors 1, 2 and 3.
 # Run it through bench/display.sh, which builds it without sanitizers.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The first-screen benchmark: a headless program timing compose_screen(0) + draw_cells.
 # Run it through bench/first_screen.sh, which builds it without sanitizers.
 add_executable(first_screen_bench ${CMAKE_SOURCE_DIR}/bench/first_screen_bench.cpp)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # cmake/parts/game.cmake -- the game engine's benchmark: a headless program timing one
 # animation frame's drawing, lay_out_deal and compute_targets on a busy board.
 # Run it through bench/game.sh, which builds it without sanitizers.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # cmake/parts/idle.cmake -- the idle loop's sound check: idle_sound_probe plays an MP3 with the
 # quiet background manager and the loop's sleep feeding it every MUSIC_FEED_MS; the end-to-end test
 # (label e2e) runs it through the stream layer's sound script, which fails on any gap.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # cmake/parts/info.cmake -- the information windows' benchmark: a headless program timing the
 # opening and closing of Statistics, Options, Help, Credits and the About windows, and the
 # face's share of a pointer move. Run it through bench/info.sh, which builds it without

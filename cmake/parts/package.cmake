@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # cmake/parts/package.cmake -- the layout of the Debian package (debian/, dpkg-buildpackage).
 #
 # One build installs two ways:

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The picture benchmark: the preview's and the table's decode of a large photograph.
 # Run it through bench/picture.sh, which builds it without sanitizers and makes the picture.
 add_executable(picture_bench ${CMAKE_SOURCE_DIR}/bench/picture_bench.cpp)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # cmake/parts/player.cmake -- SONGBAY's benchmark: a headless program timing an idle
 # player_update, counting the sound device's underruns during the longest animated run, and
 # writing a one-song playlist for the whole-program CPU measurement.

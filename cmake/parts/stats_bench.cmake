@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # cmake/parts/stats_bench.cmake -- the statistics write's benchmark: a headless program timing
 # write_stats. Run it through bench/stats.sh, which builds it without sanitizers.
 add_executable(stats_bench ${CMAKE_SOURCE_DIR}/bench/stats_bench.cpp)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # cmake/parts/stream.cmake -- programs around the MP3 stream layer (player/stream/).
 #
 # stream_sound_probe: plays an MP3 through the song level on the real sound system; the

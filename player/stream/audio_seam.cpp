@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // player/stream/audio_seam.cpp -- the real sound-library calls behind the seam.
 #include "player/stream/audio_seam.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // player/stream/audio_seam.h -- the five sound-library calls the stream layer plays through.
 //
 // The layer calls the sound library only through audio_seam, so a test can put a recording

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // player/stream/frame_count.cpp -- see the header.
 #include "player/stream/frame_count.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // player/stream/frame_count.h -- the frames of a song file counted, for songs whose first frame
 // carries no Xing or Info header.
 //

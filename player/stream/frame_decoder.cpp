@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // player/stream/frame_decoder.cpp -- the frame decoder contract answered by libmpg123 in feed mode.
 #include "player/stream/frame_decoder.h"
 

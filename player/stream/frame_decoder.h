@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // player/stream/frame_decoder.h -- one Layer III frame in, its PCM out, over libmpg123.
 //
 // The stream layer finds frame boundaries itself (frame_header.h) and hands the decoder exactly one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // player/stream/frame_header.cpp -- Layer III header test and the standard tables
 // (ISO/IEC 11172-3, ISO/IEC 13818-3 and the MPEG-2.5 extension).
 #include "player/stream/frame_header.h"

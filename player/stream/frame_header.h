@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // player/stream/frame_header.h -- the four bytes that start an MPEG audio Layer III frame.
 //
 // The stream layer finds frames with these routines and never lets the decoder library hunt for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // player/stream/mp3stream.cpp -- frame search, the two-half data window, the poll and the
 // position, length and seek arithmetic.
 #include "player/stream/mp3stream.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // player/stream/mp3stream.h -- an MP3 file's data, held in memory, turned into a playing audio
 // stream without threads.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // player/stream/song.cpp -- block reads, refills and the pending seek over Allegro packfiles.
 #include "player/stream/song.h"
 

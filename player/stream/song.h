@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // player/stream/song.h -- the song now loaded: its open file and the Mp3Stream fed from it.
 //
 // This level implements the read and refill protocol: the file is read in SONG_BLOCK_SIZE blocks,

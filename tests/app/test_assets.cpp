@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shipped game folder: data.dat, mplayer/mpdata.dat, bg/ and config.txt as the build made
 // them. The program only ever uses these objects by index and size, and reads meaning into a few
 // exact colours, so those are what is checked here.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Mouse edge flags over scripted passes, and the loop's ending rules.
 #include "support/headless.h"
 

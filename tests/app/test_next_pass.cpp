@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The loop over a simulated stretch of time, with a fake clock and a fake input source: it
 // wakes for the clock's minute, the date tip's seconds, the music feed and for input, and not
 // otherwise.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up: configuration keys, the depth search and its console messages.
 #include "support/headless.h"
 

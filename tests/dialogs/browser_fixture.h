@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tests/dialogs/browser_fixture.h -- a headless program with the file browser: folders made at
 // test time, the browser opened through its request and driven by real passes of the main loop,
 // and a recording stand-in for the player's song hook.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Applying a chosen picture: where it ends up in bg/ (never over another picture, a link to
 // the very picture counts as the picture), what config.txt keeps, the table redrawn with the
 // cell row tinted over it and a game in progress untouched, and the cases that change nothing.

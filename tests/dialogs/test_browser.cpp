@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The file browser headless, driven through real passes of the main loop: both layouts, the
 // folder search and its masks, drives and Up, the two clicks that enter a folder, the picture
 // preview and its single choice, the music commands through the player's hook, the three ways

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Dialog windows: the frame in both colour classes, the regions and modal flags of an open
 // window, closing back to exactly the table that was there, pressing and releasing a button,
 // and dragging the window by its title bar with its controls.

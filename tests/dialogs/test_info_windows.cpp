@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Help, Credits, About Tresselin and About Author: the windows, the watermark's brick pattern,
 // the texts in their colours (bold printed twice), the pictures in their sunken panels, the
 // product's own content inside its window, F2 over these windows, and the face-down deal's

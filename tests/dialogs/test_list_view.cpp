@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // List views in the browser's music layout (24 rows, 289 x 388 boxes, tracks 352 high): the
 // list box's look and regions, the row regions, thumb size and place, one row per arrow press,
 // the thumb drag with its clamping, highlights, names cut for the rows, and what reaches the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Options dialog: its drawing, the rows' presses and releases with their looks and their
 // "released outside" paths, the speed field's digit and Backspace rules, the moments each value
 // reaches config.txt, the 8-bit background row, and the Extra's menu rebuilt on closing.

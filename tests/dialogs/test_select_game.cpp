@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Select Game number field: digits within 1..32000, a refused leading zero and sixth
 // digit, Backspace, the caret's place, and the field copied to the screen after every key.
 #include "../gui/interface_fixture.h"

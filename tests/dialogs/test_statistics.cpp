@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Statistics dialog: every text and number at its place, the percentages with truncating
 // division and the "%" sign fixed at x 240, values from the session counters and from
 // statistics.fyl, and its three ways out (Ok, the close box, Esc).

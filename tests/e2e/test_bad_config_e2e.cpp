@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A player's typo in config.txt, met by the real program in its shipped windowed set-up: a
 // value it cannot use takes a working one (and the console says so), bytes that are not text
 // do not hang the start, and a window mode the system refuses ends the start with its message

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bad input that only the real program meets: data.dat and mplayer/mpdata.dat cut short,
 // garbage, or with objects missing. data.dat is the game's own: without it whole the player
 // is told and the program ends with 0. The skin only costs the player: the game plays on and

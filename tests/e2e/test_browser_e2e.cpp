@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The file browser in the real window: F8 over a game in progress, a picture picked from a
 // folder outside bg/ with two clicks on its folder and one on the file, its preview, then
 // "Select background": the table shows the picture, the cards are still there, bg/ holds the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Nothing half-written: the real game plays a scripted session (deals, abandoned games, the
 // Options dialog clicked over and over) and is killed with SIGKILL at a random moment, 100
 // times in one start folder. Its writes are slowed to a byte at a time by a preloaded shim

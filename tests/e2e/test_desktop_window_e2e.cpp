@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's window among other desktop windows: its name, class, process and icon as xprop and
 // Xlib read them, the desktop's close button (the WM_DELETE_WINDOW message a desktop sends),
 // play at twice and three times the size on a large screen, and F11's full screen.

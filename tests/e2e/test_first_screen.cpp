@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The first screen of the real program: the shipped 32-bit layout on its picture, the 8-bit
 // layout without bars, and the clock's date tip coming and going.
 #include "support/e2e.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Short touches in the real window. The loop sleeps between inputs now, so a click whose button
 // is down for only 10 ms and keys tapped for 10 ms must still reach the menus, the Select Game
 // dialog and the cards.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The information windows and the table feedback in the real window: Statistics opened from
 // the Game menu and closed with Ok, the Animation switch and a typed speed of Options found in
 // config.txt, and the right button holding a covered card in view, then the table as before.

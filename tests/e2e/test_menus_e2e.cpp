@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The menus, keys and dialogs in the real window: a deal from the Game menu, a numbered deal
 // through Select Game checked card by card against data.dat, a dialog dragged by its title bar,
 // and the three ways out (Exit, the close box, Alt+X) with what they leave in statistics.fyl.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Nothing the player keeps is lost, whatever ends or crowds a run: a full disk leaves every
 // file as it was and says so; SIGTERM, SIGHUP and SIGINT end the run as Alt+X does, with the
 // files whole and the game on the table counted at the next start; a second game started in

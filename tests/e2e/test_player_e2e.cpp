@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SONGBAY in the real window with real sound: F9 opens it, the file browser adds two generated
 // songs, play, pause and play again, close the window while the music goes on, and what the
 // program leaves in playlist.als and config.txt. The sound goes through Allegro's ALSA driver

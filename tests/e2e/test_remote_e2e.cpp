@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop's media keys and sound menu, played by dbus-send: the game runs under
 // dbus-run-session with its sound going into a file through ALSA, and calls on the session
 // bus open SONGBAY, start, skip and pause the music; the properties name the song of the

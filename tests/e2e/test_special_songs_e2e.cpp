@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A song of the playlist that has turned into a FIFO since it was added: play must pass it
 // over at once, and the game must go on drawing and answering Alt+X. (A plain open() of a
 // FIFO waits for a writer that never comes.)

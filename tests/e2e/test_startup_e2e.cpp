@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real program under Xvfb: start-up messages, the pointer, Alt+X, a missing data.dat.
 #include "support/e2e.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tests/game/table_fixture.h -- a headless table for the game engine's tests: card names,
 // positions built from text, the real press and hover passes driven by mouse positions, and
 // a check that board, cells, regions and hover list still agree.

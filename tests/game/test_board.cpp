@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Board model and deals: the two generators against known deals, every MS number and a
 // sample of Alrand numbers dealing a whole deck, can_stack, the special layouts, the geometry,
 // find_card_above and the start of a game.

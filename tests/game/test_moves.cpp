@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Selecting and moving: targets and capacity, the move engine's single-move sequences, moves
 // onto empty cascades, the selection protocol, the target pointers and the automatic play.
 // Everything goes through the real press and hover passes unless a test is about the engine

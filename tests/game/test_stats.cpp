@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Outcome and statistics: the file (packed, through a temporary file, a damaged one set aside),
 // the streak rules, one result a deal, the start-up count, the win step with and without a
 // special layout, and the 8-bit celebration.

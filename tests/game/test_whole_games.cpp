@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole games: MS deals solved by Freecell Solver (fc-solve, single-card moves only) and played
 // back through the program's own press and hover passes as mouse positions and button edges.
 // The automatic play sends safe cards home on its own, so the solver's moves of cards that are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tests/gui/interface_fixture.h -- a headless program for the menus, keys, release dispatch and
 // dialogs: a temporary start folder, the table composed, the clock stopped at a fixed minute,
 // and real passes of the main loop driven like a player's mouse and keyboard.

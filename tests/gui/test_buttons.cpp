@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The push button maker: its region in screen coordinates with the caller's id, the raised
 // look drawn into the window image, the label font, and modes that make nothing.
 #include "../gui/interface_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Release dispatch and the dialog manager: the title bar's close box (press strictly inside,
 // release with its border), and the command paths of New Game, Select Game, Exit and Restart
 // with and without a game in progress, through the confirmation's answers.

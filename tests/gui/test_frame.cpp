@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The widget renderer: every style's pixels, the fall-through styles, and the three output
 // modes with and without the pointer.
 #include "gui/frame.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keyboard handler as a table of (state, keys) -> effect: the function keys and their
 // conditions, Alt and arrow keys opening and switching menus, Up/Down skipping disabled Game
 // items without wrapping, Enter and the letter keys choosing, and Esc.

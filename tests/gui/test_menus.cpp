@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drop-down menus with the mouse: the regions a panel adds and takes away, the table left
 // exactly as it was, the panel's contents, the highlight following the pointer, switching
 // menus by passing over another title, and what a press chooses or leaves alone.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Closing a menu must give back exactly the screen it covered, wherever the pointer rests. The
 // frames of a menu are drawn in scratch_a while the table under an open panel is kept there
 // too, so a pointer copied into scratch_a outside the element being drawn would come back as a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The region table and its hover list: appends at the tail, removals with renumbering, the
 // search by id that starts at the close box, and the capacities.
 #include "gui/menu_model.h"

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # tests/package/test_package.sh SOURCE WORK -- the Debian package from build to play.
 #
 # Copies the tree under WORK (the checkout stays clean), builds the package there with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The heap's page behaviour at start-up: how many page faults the datafile's blocks, a JPEG
 // decoder's sparse tables and the screen's shared segment cost. It is the C library's
 // allocator that is under test here, so this binary is built without the sanitizers, whose

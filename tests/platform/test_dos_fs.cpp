@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The DOS services in Linux terms: masks, path joining, drives.
 #include "platform/dos_fs.h"
 

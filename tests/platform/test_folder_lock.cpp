@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One game a start folder: the lock is held for the run, refused to a second holder, and
 // lets go when its holder moves on.
 #include "platform/folder_lock.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Opening only regular files: the things a music or picture folder can hold in a song's place
 // must be refused at once, never waited on.
 #include "platform/regular_file.h"

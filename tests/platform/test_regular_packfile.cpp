@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A song's packfile opened only when the song is a regular file: everything the stream layer
 // does with it must go as with the library's own pack_fopen, and a FIFO or a device must be
 // refused without waiting.

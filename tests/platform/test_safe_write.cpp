@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole-file writes: a file the game keeps is replaced by a complete new version or stays as
 // it was, whatever fails on the way, and no work copy is left behind.
 #include "platform/safe_write.h"

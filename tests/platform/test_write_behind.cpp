@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes behind the loop: what is handed over reaches the disk whole, one write at a time, the
 // newest version of a file last; a failure is said once and keeps the old file; and an exit()
 // with writes still on their way finishes them first.

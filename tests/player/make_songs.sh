@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Makes the songs the player tests play, from signals sox synthesises (-R: the same bytes on
 # every run). Usage: make_songs.sh DIR
 set -eu

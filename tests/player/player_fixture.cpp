@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tests/player/player_fixture.cpp -- see the header.
 #include "player_fixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tests/player/player_fixture.h -- a headless program with SONGBAY enabled: a start folder
 // holding mplayer/mpdata.dat and config.txt, the generated songs, a stand-in for the sound
 // library that plays (and records) whatever it is given at once, and passes of the real main

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The song list, its scroll bar, the details panel, the time and the seek thumb.
 #include "player_fixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Adding, picking, marking and removing songs.
 #include "player_fixture.h"
 

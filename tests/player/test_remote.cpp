@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SONGBAY on the session bus: a private bus daemon per test, a second connection playing the
 // desktop's part, and the player's calls served the way the main loop serves them. Calls from
 // the desktop move the music as the window's buttons do, properties say what plays, a change

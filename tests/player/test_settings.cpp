@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // playlist.als and section [player]: what the window's close button writes and the first
 // opening reads back.
 #include "player_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Play, pause, stop, seek, volume and pan, and the feed that moves on when a song ends.
 #include "player_fixture.h"
 

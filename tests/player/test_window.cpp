@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window: where it opens, its hit boxes, presses, drags and releases, and what reaches
 // the screen.
 #include "player_fixture.h"

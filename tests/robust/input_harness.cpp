@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tests/robust/input_harness.cpp
 #include "robust/input_harness.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tests/robust/input_harness.h -- the files the game reads, fed with arbitrary bytes: the same
 // code runs under libFuzzer (fuzz/fuzz_*.cpp, tools/fuzz_inputs.sh) and replays the kept
 // findings in the unit tests (test_fuzz_regression.cpp).

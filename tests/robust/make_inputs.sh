@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Makes the damaged and awkward files of the bad-input table (and the fuzzers' seeds), all from
 # our own tools: sox and lame for sound, ImageMagick for pictures.
 #

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* tests/robust/slow_write_shim.c -- preloaded into the game by the crash-safety test: writes
  * to the files the game keeps (config.txt, statistics.fyl, playlist.als and anything named
  * after them) go out one byte at a time with a pause between, so a kill at a random moment

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bad input, one table per kind of file the game reads: each row a damaged file or an awkward
 // condition and the clean result expected of it (the documented default, a value kept whole,
 // a picture or song refused) -- never a crash, never a count that wraps, never a file of the

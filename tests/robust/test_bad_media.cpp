@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bad input, continued: the player's list file, songs, pictures and folders, each row a
 // damaged file or an awkward folder and the clean result expected of it -- a song or picture
 // refused, the felt kept, a folder left alone -- never a crash, never a hang, never a list lost.

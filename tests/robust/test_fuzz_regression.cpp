@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every input the file fuzzers (tools/fuzz_inputs.sh) ever found, replayed through the same
 // harness: each must now pass without a crash, a sanitizer report or a broken promise.
 #include "robust/input_harness.h"

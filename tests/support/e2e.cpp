@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tests/support/e2e.cpp
 #include "support/e2e.h"
 

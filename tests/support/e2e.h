@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tests/support/e2e.h -- the real program under Xvfb, driven with xdotool like a player would:
 // press, pause, release; screenshots read back pixel by pixel; the files it writes.
 //

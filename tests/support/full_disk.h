@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tests/support/full_disk.h -- a file system that fills while a file is written: the first
 // write takes part of what it is given, the next ones answer ENOSPC, as write(2) does when
 // the disk fills up under it. Only the game's own checked writes go through it

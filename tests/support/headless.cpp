@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tests/support/headless.cpp
 #include "support/headless.h"
 

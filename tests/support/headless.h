@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tests/support/headless.h -- Allegro without a display: SYSTEM_NONE, memory bitmaps, and a
 // memory bitmap standing in for the screen, so drawing can be checked pixel by pixel.
 #pragma once

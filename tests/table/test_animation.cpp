@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Card animation: the frame count for a distance and a speed, the jump with animation off,
 // the card leaving no trace and giving back the strip of the card above it, and the pacing.
 #include "game/table_fixture.h"

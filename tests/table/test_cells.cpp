@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cell row: outlines on felt, tinted patches on a picture, the face box, and the row put on
 // the screen with the left-looking face.
 #include "support/headless.h"

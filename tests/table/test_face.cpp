@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The face between the free cells and the home cells: it turns toward the pointer's side as
 // the pointer crosses the band of the cells, in every layout, and is drawn only when its side
 // changes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Board rendering: the inverted look in its three cases, the deal drawn card by card in
 // dealing order with its regions and hover entries, the game label per layout, the repaint,
 // the pointer kept on top, and the face-down deal.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The right-button view: holding the right button on the strip of a covered card shows it
 // whole; the release puts back exactly what was there, the selected card's inverted look
 // included. It never changes the game, and rests where it does not apply.

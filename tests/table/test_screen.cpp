@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screen composition: both layouts at both colour classes, the title text, the menu titles,
 // the regions it rebuilds, the pointer, and the background picture.
 #include "app/main_loop.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The status bar clock: the twelve-hour forms, redrawing on a new minute only, the date tip
 // and what it leaves behind, the pointer resting on the clock, and open windows.
 #include "app/main_loop.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The floors of ARCHITECTURE.md, checked against every #include "..." line of the tree: a file
 // may include its own folder and lower floors only, and the units of one folder (a header and
 // its .cpp count as one) never include each other round in a circle.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The background manager's thread: it runs the library's handlers when its descriptor has
 // input, when kicked and on the beat, and otherwise sleeps; DISABLE()/ENABLE() hold rounds off
 // as with the library's manager; the install refuses tables it does not know.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The datafile check: the game's own datafiles pass whole and fail at every cut, so the
 // library's loader (which follows a cut file into a null pointer) never sees a damaged one.
 #include "support/headless.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The canvas on a screen of any size: the factor a window or a full screen gets, the enlarged
 // copy of changed rectangles at every colour depth, and the mouse divided back to the canvas.
 #include "support/headless.h"

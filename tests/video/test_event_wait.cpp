@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The loop's sleep and the input latches: a click shorter than a pass still gives a press and,
 // a pass later, its release; input ends the sleep only once the library's state holds it;
 // without input the sleep lasts until the deadline.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Picture corners: what the preview and the table get from a picture must be exactly the
 // region an independent full decode (ImageMagick) shows there, whatever the picture's coding
 // (progressive or sequential, its chroma sampling, grey), and nothing that is not a regular

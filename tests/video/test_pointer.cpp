@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The software pointer: its picture, the screen copies a move costs, and no trails.
 #include "support/headless.h"
 

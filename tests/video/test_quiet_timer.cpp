@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The timer thread: parked while no timer callback is installed, ticking on the delay the
 // library's tick asks for while one is, never handing the parked time to the tick; and the
 // install takes only the library's Unix timer driver as it knows it.

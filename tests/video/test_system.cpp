@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's datafile as start-up loads it: data.dat beside the executable, whole and with
 // every object the game indexes, or not at all.
 #include "support/headless.h"

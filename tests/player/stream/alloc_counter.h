@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tests/player/stream/alloc_counter.h -- counts every heap allocation in the process between
 // alloc_counter_start() and alloc_counter_stop(), decoder library and C++ new included.
 //

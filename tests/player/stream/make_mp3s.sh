@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Makes the MP3 files the stream tests play, from signals sox synthesises (-R: the same bytes on
 # every run). Usage: make_mp3s.sh DIR
 # Variants that need byte surgery (junk, damage, tags, exact block multiples) are cut from these

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Real sound, end to end: a 440 Hz MP3 played by stream_sound_probe through the song level and
 # Allegro's ALSA driver under Xvfb, with ALSA writing the samples to a file; sox then checks that
 # the file holds a 440 Hz tone of the MP3's length.

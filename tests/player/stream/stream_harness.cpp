@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tests/player/stream/stream_harness.cpp -- the fuzz harness for the stream layer.
 #include "stream_harness.h"
 

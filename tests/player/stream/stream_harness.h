@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tests/player/stream/stream_harness.h -- arbitrary bytes through create, play, refills and polls.
 //
 // Shared by the fuzzer (fuzz/fuzz_stream.cpp) and the unit test that replays the inputs it once

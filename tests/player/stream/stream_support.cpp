@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tests/player/stream/stream_support.cpp -- shared pieces of the stream tests.
 #include "stream_support.h"
 

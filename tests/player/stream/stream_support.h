@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tests/player/stream/stream_support.h -- what the stream tests share: the generated MP3 files,
 // frame surgery on them, a plain libmpg123 reference decode, and a recording stand-in for the
 // sound library behind audio_seam.

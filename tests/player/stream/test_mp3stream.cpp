@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tests/player/stream/test_mp3stream.cpp -- the stream level: header test, create, play, poll,
 // refills, position, length and seek.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tests/player/stream/test_song.cpp -- the song level: open, probe, the feed with its refills and
 // pending seek, and the layer over the real Allegro audio stream.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tests/player/stream/test_stream_alloc.cpp -- playing allocates nothing: every buffer the layer
 // and the decoder library use exists from song_open on. Counted for the whole process, decoder
 // library included, from the start of play to the end of the song.

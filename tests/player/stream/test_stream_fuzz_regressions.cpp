@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tests/player/stream/test_stream_fuzz_regressions.cpp -- inputs the fuzzer (tools/fuzz_stream.sh)
 // broke the stream layer with, before the guards each one names were in place, replayed through
 // the same harness. Under the sanitizer build a stray read or write fails the run; everywhere the
