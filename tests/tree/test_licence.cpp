@@ -43,9 +43,11 @@ TEST(Licence, EverySourceFileNamesIt)
         if (!fs::exists(ROOT / dir))
             continue;
         for (const auto &e : fs::recursive_directory_iterator(ROOT / dir)) {
-            if (e.is_regular_file() && is_source(e.path()) &&
-                e.path().generic_string().find("/data/") == std::string::npos)
-                EXPECT_TRUE(names_licence(e.path())) << fs::relative(e.path(), ROOT);
+            // data/ folders hold test inputs, not our sources
+            if (!e.is_regular_file() || !is_source(e.path()) ||
+                e.path().generic_string().find("/data/") != std::string::npos)
+                continue;
+            EXPECT_TRUE(names_licence(e.path())) << fs::relative(e.path(), ROOT);
         }
     }
 }
