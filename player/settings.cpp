@@ -2,6 +2,7 @@
 // player/settings.cpp -- see the header.
 #include "player/settings.h"
 
+#include "platform/regular_packfile.h"
 #include "platform/safe_write.h"
 #include "player/state.h"
 #include "video/config.h"
@@ -84,8 +85,9 @@ void player_read_playlist()
     memset(p.entries, 0, sizeof p.entries);
     char path[PATH_SIZE];
     PACKFILE *f = nullptr;
-    if (p.count > 0 && player_file_path(path, sizeof path, PLAYLIST_FILE) && exists(path))
-        f = pack_fopen(path, "r");
+    // A FIFO or a device in the list's place would hold the window's first opening for ever.
+    if (p.count > 0 && player_file_path(path, sizeof path, PLAYLIST_FILE))
+        f = pack_fopen_regular(path);
     if (!f) {
         p.count = 0;   // no list on disk: an empty list, whatever media_n says
         return;

@@ -134,6 +134,7 @@ TEST_F(BadInputPlayer, PlaylistFile)
         bool file;
         std::string bytes;
         Want want;
+        const char *instead = nullptr;   // the list's file is a FIFO ("fifo") or a link to a device
     };
     const std::string full = record("/m/a.mp3", "a.mp3", 1000, 1, 5, 1);
     // Songs that were MP3 files when they were added and have since become something else.
@@ -171,6 +172,10 @@ TEST_F(BadInputPlayer, PlaylistFile)
          {0, nullptr, nullptr, -1, -1, -1, nullptr}},
         {"songs now a FIFO and links to devices: passed over at play, kept in the list", "3",
          true, special, {3, nullptr, "fifo.mp3", 48000, 3, 0, "urandom.mp3"}},
+        {"the list itself a FIFO: an empty list at once", "3", false, "",
+         {0, nullptr, nullptr, -1, -1, -1, nullptr}, "fifo"},
+        {"the list itself a link to /dev/zero: an empty list", "3", false, "",
+         {0, nullptr, nullptr, -1, -1, -1, nullptr}, "/dev/zero"},
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.what);
@@ -179,6 +184,11 @@ TEST_F(BadInputPlayer, PlaylistFile)
         fs::remove(dir + "/mplayer/playlist.als");
         if (r.file)
             std::ofstream(dir + "/mplayer/playlist.als", std::ios::binary) << r.bytes;
+        if (r.instead && std::string(r.instead) == "fifo") {
+            ASSERT_EQ(mkfifo((dir + "/mplayer/playlist.als").c_str(), 0644), 0);
+        } else if (r.instead) {
+            fs::create_symlink(r.instead, dir + "/mplayer/playlist.als");
+        }
         write_config("[player]\nmedia_n = " + r.media_n + "\n");
         open_player();   // reads, then draws the list
         ASSERT_EQ(player_window_open, 1);
