@@ -129,7 +129,7 @@ TEST_F(NothingLostE2E, AFullDiskKeepsEveryFile)
 {
     TempDir mount_point("small_disk"), sound("sound");
     // Sound goes to a file outside the small disk, so SONGBAY is offered without a sound card.
-    GameRun run(shipped_config() + "\n[player]\nmedia_n = 1\n\n[sound]\ndigi_card = ALSA\n" +
+    GameRun run(titled_config() + "\n[player]\nmedia_n = 1\n\n[sound]\ndigi_card = ALSA\n" +
                 "alsa_device = file:'" + sound.path() + "/out.raw',raw\n");
     SmallDisk disk(mount_point.path());
     if (!disk.mounted())
@@ -230,7 +230,7 @@ TEST_F(NothingLostE2E, SignalsEndTheRunAsAltXDoes)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.why);
-        GameRun run(shipped_config());
+        GameRun run(titled_config());
         if (c.int_ignored) {
             const std::string wrapper = run.folder() + "/ignoring.sh";
             std::ofstream(wrapper) << "#!/bin/sh\ntrap '' INT\nexec '" GAME_DIR "/tresselin'\n";
@@ -259,7 +259,7 @@ TEST_F(NothingLostE2E, SignalsEndTheRunAsAltXDoes)
 // status 0 and writes nothing; the first plays on and is the one that saves.
 TEST_F(NothingLostE2E, ASecondStartInTheSameFolderWritesNothing)
 {
-    GameRun first(shipped_config());
+    GameRun first(titled_config());
     ASSERT_TRUE(first.start()) << first.output();
     ASSERT_TRUE(deal(first, first.folder())) << first.output();
     const Snapshot before = snapshot(first.folder());
