@@ -94,8 +94,8 @@ void set_fixed_size(int w, int h)
     XFree(hints);
 }
 
-// The desktop's full-screen state, asked of the window manager as the desktop specification
-// says; without a manager nobody answers and the window is sized by hand below.
+// The desktop's full-screen state, asked of the window manager through _NET_WM_STATE; without
+// a manager nobody answers and the window is sized by hand below.
 void ask_full_screen_state(bool on)
 {
     XEvent e = {};
