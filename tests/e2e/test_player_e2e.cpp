@@ -4,6 +4,7 @@
 // program leaves in playlist.als and config.txt. The sound goes through Allegro's ALSA driver
 // into a file (config.txt's [sound] section), which the test reads back: 50 ms windows are told
 // apart by loudness and by zero crossings, and sox measures the tones of the runs found.
+#include "support/captured_sound.h"
 #include "support/e2e.h"
 
 #include <algorithm>
@@ -42,68 +43,8 @@ constexpr int FIRST_SECS = 30, SECOND_SECS = 60;
 
 class PlayerE2E : public E2eTest {};
 
-// One letter per 50 ms of the capture's left channel: S silence, A the first song's tone,
-// B the second's, X anything else (the edges of a tone).
-std::string classify(const std::string &raw_path)
-{
-    const std::string raw = read_text(raw_path);
-    const size_t frames = raw.size() / 4;   // unsigned 16-bit stereo
-    std::string kinds;
-    for (size_t w = 0; (w + 1) * WINDOW <= frames; w++) {
-        double energy = 0;
-        int crossings = 0, prev = 0;
-        for (int i = 0; i < WINDOW; i++) {
-            const size_t at = (w * WINDOW + i) * 4;
-            const int v = (static_cast<unsigned char>(raw[at]) |
-                           static_cast<unsigned char>(raw[at + 1]) << 8) -
-                          32768;
-            energy += static_cast<double>(v) * v;
-            if (i > 0 && (prev < 0) != (v < 0))
-                crossings++;
-            prev = v;
-        }
-        const double hz = crossings / 2.0 * 20;
-        const bool quiet = energy / WINDOW < 300.0 * 300.0;
-        kinds += quiet                           ? 'S'
-                 : std::abs(hz - FIRST_HZ) < 30  ? 'A'
-                 : std::abs(hz - SECOND_HZ) < 40 ? 'B'
-                                                 : 'X';
-    }
-    return kinds;
-}
-
-int count_of(const std::string &kinds, char k)
-{
-    return static_cast<int>(std::count(kinds.begin(), kinds.end(), k));
-}
-
-// sox's estimate of the tone in [from, from + len) windows of the capture.
-double sox_hz(const std::string &raw_path, size_t from, size_t len)
-{
-    char cmd[512];
-    snprintf(cmd, sizeof cmd,
-             "sox -t raw -r %d -e unsigned -b 16 -c 2 '%s' -n trim %zus %zus remix 1 stat 2>&1 | "
-             "awk '/Rough   frequency/ {print $3}'",
-             RATE, raw_path.c_str(), from * WINDOW, len * WINDOW);
-    const std::string out = run_capture(cmd);
-    return atof(out.c_str());
-}
-
-// Runs of one kind: where they start and how long they are, in windows.
-struct SoundRun {
-    char kind;
-    size_t from, len;
-};
-std::vector<SoundRun> runs_of(const std::string &kinds)
-{
-    std::vector<SoundRun> runs;
-    for (size_t i = 0; i < kinds.size(); i++) {
-        if (runs.empty() || runs.back().kind != kinds[i])
-            runs.push_back({kinds[i], i, 0});
-        runs.back().len++;
-    }
-    return runs;
-}
+// The two songs' tones, as the capture's windows are named.
+const std::vector<Tone> TONES = {{'A', FIRST_HZ}, {'B', SECOND_HZ}};
 
 bool shows_skin_picture(const GameRun &run, DATAFILE *skin, int sx, int sy, int x, int y, int w,
                         int h)
@@ -137,8 +78,7 @@ TEST_F(PlayerE2E, AddPlayPauseAndCloseWithRealSound)
         ASSERT_EQ(run_cmd(cmd), 0) << "sox and lame make the songs";
     }
     std::ofstream(dir + "/config.txt")
-        << titled_config() << "\n[sound]\ndigi_card = ALSA\nalsa_device = file:'" << capture
-        << "',raw\nsound_freq = 44100\nsound_bits = 16\nsound_stereo = 1\n";
+        << titled_config() << alsa_capture_config(capture);
 
     headless_library();
     set_color_depth(32);
@@ -178,7 +118,7 @@ TEST_F(PlayerE2E, AddPlayPauseAndCloseWithRealSound)
     ASSERT_TRUE(wait_until([&] {
         return run.shoot() && run.at(ROW0_FILL_X, ROW0_FILL_Y) == Rgb{255, 125, 0};
     })) << "song 1 plays";
-    ASSERT_TRUE(wait_until([&] { return count_of(classify(capture), 'A') >= 20; }, 30000))
+    ASSERT_TRUE(wait_until([&] { return count_of(classify(capture, TONES), 'A') >= 20; }, 30000))
         << "a second of the first song reaches the sound device";
     run.click(PAUSE_X, PAUSE_Y);
     // Paused, no voice plays and the driver stops handing sound to the device.
@@ -193,9 +133,9 @@ TEST_F(PlayerE2E, AddPlayPauseAndCloseWithRealSound)
         },
         10000))
         << "pausing silences the music";
-    const int heard_before = count_of(classify(capture), 'A');
+    const int heard_before = count_of(classify(capture, TONES), 'A');
     run.click(PLAY_X, PLAY_Y);
-    ASSERT_TRUE(wait_until([&] { return count_of(classify(capture), 'B') >= 20; }, 20000))
+    ASSERT_TRUE(wait_until([&] { return count_of(classify(capture, TONES), 'B') >= 20; }, 20000))
         << "the second song follows the first";
     ASSERT_TRUE(wait_until([&] {
         return run.shoot() && run.at(ROW0_FILL_X, ROW0_FILL_Y + 16) == Rgb{255, 125, 0};
@@ -205,9 +145,9 @@ TEST_F(PlayerE2E, AddPlayPauseAndCloseWithRealSound)
     ASSERT_TRUE(wait_until([&] {
         return run.shoot() && !shows_skin_picture(run, skin, 60, 503, X0 + 80, Y0 + 143, 25, 23);
     })) << "the close button closes the window";
-    const size_t closed_at = classify(capture).size();
+    const size_t closed_at = classify(capture, TONES).size();
     ASSERT_TRUE(
-        wait_until([&] { return count_of(classify(capture).substr(closed_at), 'B') >= 20; }, 10000))
+        wait_until([&] { return count_of(classify(capture, TONES).substr(closed_at), 'B') >= 20; }, 10000))
         << "the music goes on with the window closed";
 
     // What the close button wrote, before the program ends.
@@ -223,7 +163,7 @@ TEST_F(PlayerE2E, AddPlayPauseAndCloseWithRealSound)
 
     // The whole capture: the first song, broken by the pause and resumed where it stood (not
     // started again: it adds up to its length at most), then the second song.
-    const std::string kinds = classify(capture);
+    const std::string kinds = classify(capture, TONES);
     std::vector<SoundRun> runs;
     for (const SoundRun &r : runs_of(kinds)) {
         // Silences and the edges of a tone are not songs; nor is a window or two that a click
@@ -269,8 +209,7 @@ TEST_F(PlayerE2E, TheSecondSongFollowsTheFirstWithoutAGap)
         ASSERT_EQ(run_cmd(cmd), 0) << "sox and lame make the songs";
     }
     std::ofstream(dir + "/config.txt")
-        << shipped_config() << "\n[sound]\ndigi_card = ALSA\nalsa_device = file:'" << capture
-        << "',raw\nsound_freq = 44100\nsound_bits = 16\nsound_stereo = 1\n";
+        << shipped_config() << alsa_capture_config(capture);
 
     headless_library();
     set_color_depth(32);
@@ -297,7 +236,7 @@ TEST_F(PlayerE2E, TheSecondSongFollowsTheFirstWithoutAGap)
         return run.shoot() && run.at(BROWSER_LIST_X, BROWSER_LIST_Y) != Rgb{255, 255, 255};
     })) << "the browser closes after its command";
     run.click(PLAY_X, PLAY_Y);
-    ASSERT_TRUE(wait_until([&] { return count_of(classify(capture), 'B') >= 20; }, 30000))
+    ASSERT_TRUE(wait_until([&] { return count_of(classify(capture, TONES), 'B') >= 20; }, 30000))
         << "the second song follows the first";
     run.alt_x();
     EXPECT_GE(run.wait_exit(20), 0);
@@ -306,7 +245,7 @@ TEST_F(PlayerE2E, TheSecondSongFollowsTheFirstWithoutAGap)
     // samples (a tone this loud is near zero for a sample or two at each crossing).
     // The second song starts with its first run of B windows that lasts (a click of the
     // device at the start can look like a window of it).
-    const std::string kinds = classify(capture);
+    const std::string kinds = classify(capture, TONES);
     size_t first_b = std::string::npos;
     for (const SoundRun &r : runs_of(kinds))
         if (r.kind == 'B' && r.len >= 10) {

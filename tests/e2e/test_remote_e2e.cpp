@@ -4,7 +4,9 @@
 // bus open SONGBAY, start, skip and pause the music; the properties name the song of the
 // playlist and its length; while nothing happens the game's loop stays asleep. Without a
 // session bus the game starts as before and says so in one line.
+#include "support/captured_sound.h"
 #include "support/e2e.h"
+#include "support/playlist_record.h"
 
 #include <algorithm>
 #include <allegro.h>
@@ -30,44 +32,6 @@ constexpr int FIRST_SECS = 30, SECOND_SECS = 60;
 constexpr double FIRST_HZ = 440, SECOND_HZ = 880;
 
 class RemoteE2E : public E2eTest {};
-
-// Windows of 50 ms of the capture's left channel whose tone is near hz.
-int windows_of(const std::string &raw_path, double hz, size_t from_window = 0)
-{
-    const std::string raw = read_text(raw_path);
-    const size_t frames = raw.size() / 4;
-    int found = 0;
-    for (size_t w = from_window; (w + 1) * WINDOW <= frames; w++) {
-        double energy = 0;
-        int crossings = 0, prev = 0;
-        for (int i = 0; i < WINDOW; i++) {
-            const size_t at = (w * WINDOW + i) * 4;
-            const int v = (static_cast<unsigned char>(raw[at]) |
-                           static_cast<unsigned char>(raw[at + 1]) << 8) -
-                          32768;
-            energy += static_cast<double>(v) * v;
-            if (i > 0 && (prev < 0) != (v < 0))
-                crossings++;
-            prev = v;
-        }
-        if (energy / WINDOW >= 300.0 * 300.0 && std::abs(crossings * 10.0 - hz) < hz / 15)
-            found++;
-    }
-    return found;
-}
-
-size_t windows_in(const std::string &raw_path) { return read_text(raw_path).size() / 4 / WINDOW; }
-
-// One playlist.als record: path, name, size, minutes, seconds, mark (integers little-endian).
-std::string record(const std::string &path, const char *name, long size, int secs)
-{
-    std::string r(316, '\0');
-    memcpy(&r[0], path.c_str(), std::min<size_t>(path.size(), 255));
-    memcpy(&r[256], name, std::min<size_t>(strlen(name), 43));
-    const int32_t ints[4] = {static_cast<int32_t>(size), secs / 60, secs % 60, 0};
-    memcpy(&r[300], ints, sizeof ints);
-    return r;
-}
 
 // dbus-send on the game's private bus; its printed reply.
 struct Bus {
@@ -152,13 +116,12 @@ TEST_F(RemoteE2E, MediaKeysPlaySkipAndPauseAndTheSongIsNamed)
                  dir.c_str(), secs, hz, name);
         ASSERT_EQ(run_cmd(cmd), 0) << "sox and lame make the songs";
         const std::string path = dir + "/" + name;
-        list += record(path, name, static_cast<long>(read_text(path).size()), secs);
+        list += playlist_record(path, name, static_cast<long>(read_text(path).size()), secs);
     }
     std::ofstream(dir + "/mplayer/playlist.als", std::ios::binary) << list;
     std::ofstream(dir + "/config.txt")
         << shipped_config() << "\n[player]\nmedia_n = 2\n"
-        << "\n[sound]\ndigi_card = ALSA\nalsa_device = file:'" << capture
-        << "',raw\nsound_freq = 44100\nsound_bits = 16\nsound_stereo = 1\n";
+        << alsa_capture_config(capture);
     // The game under its own session bus; the bus's address and the game's pid are left in
     // the start folder for the test's dbus-send and for counting its wake-ups.
     std::ofstream(dir + "/under_bus.sh")
@@ -246,8 +209,7 @@ TEST_F(RemoteE2E, WithoutASessionBusTheGameStartsAndSaysOneLine)
     GameRun run(nullptr);
     // SONGBAY is offered only with sound, and only then is the bus looked for.
     std::ofstream(run.folder() + "/config.txt")
-        << shipped_config() << "\n[sound]\ndigi_card = ALSA\nalsa_device = file:'"
-        << run.folder() << "/capture.raw',raw\n";
+        << shipped_config() << alsa_capture_config(run.folder() + "/capture.raw");
     ASSERT_TRUE(run.start({"DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/tresselin-bus"}))
         << run.output();
     ASSERT_TRUE(run.wait_output("no session bus")) << run.output();

@@ -2,7 +2,9 @@
 // A song of the playlist that has turned into a FIFO since it was added: play must pass it
 // over at once, and the game must go on drawing and answering Alt+X. (A plain open() of a
 // FIFO waits for a writer that never comes.)
+#include "support/captured_sound.h"
 #include "support/e2e.h"
+#include "support/playlist_record.h"
 
 #include <algorithm>
 #include <cstring>
@@ -19,19 +21,6 @@ constexpr int ROW_FILL_X = X0 + 300, ROW0_FILL_Y = Y0 + 178;   // rows are 16 ap
 constexpr int ASIDE_X = 60, ASIDE_Y = 560;
 constexpr int OTHER_X = 120, OTHER_Y = 540;
 
-// One playlist.als record: path, name, size, minutes, seconds, mark (little-endian).
-std::string record(const std::string &path, const char *name, int size, int secs)
-{
-    std::string r(316, '\0');
-    memcpy(&r[0], path.data(), std::min<size_t>(path.size(), 255));
-    memcpy(&r[256], name, std::min<size_t>(strlen(name), 43));
-    const int fields[4] = {size, secs / 60, secs % 60, 0};
-    for (int f = 0; f < 4; f++)
-        for (int b = 0; b < 4; b++)
-            r[300 + 4 * f + b] = static_cast<char>(static_cast<unsigned>(fields[f]) >> (8 * b));
-    return r;
-}
-
 class SpecialSongsE2E : public E2eTest {};
 
 }   // namespace
@@ -47,13 +36,12 @@ TEST_F(SpecialSongsE2E, APlaylistedSongThatBecameAFifoIsPassedOver)
     // Song 1 was an MP3 when it was added; now a FIFO with no writer stands in its place.
     ASSERT_EQ(mkfifo((dir + "/a.mp3").c_str(), 0644), 0);
     std::ofstream(dir + "/mplayer/playlist.als", std::ios::binary)
-        << record(dir + "/a.mp3", "a.mp3", 32000, 2)
-        << record(dir + "/b.mp3", "b.mp3", 480000, 30);
+        << playlist_record(dir + "/a.mp3", "a.mp3", 32000, 2)
+        << playlist_record(dir + "/b.mp3", "b.mp3", 480000, 30);
     // The sound goes to a file through ALSA: the player needs a sound system to exist.
     std::ofstream(dir + "/config.txt")
-        << shipped_config() << "\n[player]\nmedia_n = 2\n[sound]\ndigi_card = ALSA\n"
-        << "alsa_device = file:'" << dir << "/capture.raw',raw\nsound_freq = 44100\n"
-        << "sound_bits = 16\nsound_stereo = 1\n";
+        << shipped_config() << "\n[player]\nmedia_n = 2\n"
+        << alsa_capture_config(dir + "/capture.raw");
 
     ASSERT_TRUE(run.start()) << run.output();
     run.move(ASIDE_X, ASIDE_Y);
