@@ -15,7 +15,7 @@ void keep_big_blocks_in_heap();
 
 // While one of these lives, blocks of 128 KiB and more are mapped on their own, as the C
 // library does by default. A decoder that asks for large zeroed tables and touches only part
-// of them (the JPEG loader asks for 8 MB and touches about 1) then gets zero pages from the
+// of them (the JPEG decoder's coefficient and row buffers) then gets zero pages from the
 // system instead of heap memory it must clear. A block that free heap memory can serve still
 // comes from the heap, so every such decoder runs inside one of these: then no earlier
 // decode's tables are left waiting in the heap. Not for use across threads' work.
