@@ -47,6 +47,35 @@ std::vector<CardArea> bottom_cards()
 
 class BrowserE2E : public E2eTest {};
 
+// F8 opens the browser in the start folder, whose folders it lists as the system does; one click
+// on "pics" highlights it and a second enters it. The row pics had in the start folder.
+int enter_pics(GameRun &run)
+{
+    run.key("F8");
+    EXPECT_TRUE(run.wait_shown([&] {
+        return run.at(WX, WY) == BLACK && run.at(WX + 315, WY + 400) == BLACK &&
+               run.at(WX + 440, WY + 400) == BLACK;
+    })) << "the browser's window with its preview frame";
+    int k = 0, pics_row = -1;
+    for (const auto &e : fs::directory_iterator(run.folder())) {
+        const std::string name = e.path().filename().string();
+        if (name[0] == '.' || !e.is_directory())
+            continue;
+        if (name == "pics")
+            pics_row = k;
+        k++;
+    }
+    if (pics_row < 0)
+        return -1;
+    run.click(FOLDER_ROW_X, row_mid(pics_row));
+    run.move(ASIDE_X, ASIDE_Y);
+    EXPECT_TRUE(run.wait_shown([&] { return run.at(WX + 11, row_mid(pics_row)) == TITLE; }))
+        << "one click highlights the folder";
+    run.click(FOLDER_ROW_X, row_mid(pics_row));
+    run.move(ASIDE_X, ASIDE_Y);
+    return pics_row;
+}
+
 TEST_F(BrowserE2E, PictureFromAnotherFolderBecomesTheTable)
 {
     GameRun run(titled_config());
@@ -67,29 +96,8 @@ TEST_F(BrowserE2E, PictureFromAnotherFolderBecomesTheTable)
             for (int dx = 10; dx < 65; dx += 18)
                 cards_before.push_back(run.at(c.x + dx, c.y + dy));
 
-    // The browser, in the start folder: its folders as the system lists them.
-    run.key("F8");
-    ASSERT_TRUE(run.wait_shown([&] {
-        return run.at(WX, WY) == BLACK && run.at(WX + 315, WY + 400) == BLACK &&
-               run.at(WX + 440, WY + 400) == BLACK;
-    })) << "the browser's window with its preview frame";
-    int k = 0, pics_row = -1;
-    for (const auto &e : fs::directory_iterator(run.folder())) {
-        const std::string name = e.path().filename().string();
-        if (name[0] == '.' || !e.is_directory())
-            continue;
-        if (name == "pics")
-            pics_row = k;
-        k++;
-    }
+    const int pics_row = enter_pics(run);
     ASSERT_GE(pics_row, 0);
-
-    run.click(FOLDER_ROW_X, row_mid(pics_row));
-    run.move(ASIDE_X, ASIDE_Y);
-    ASSERT_TRUE(run.wait_shown([&] { return run.at(WX + 11, row_mid(pics_row)) == TITLE; }))
-        << "one click highlights the folder";
-    run.click(FOLDER_ROW_X, row_mid(pics_row));
-    run.move(ASIDE_X, ASIDE_Y);
     ASSERT_TRUE(run.wait_shown([&] {
         return run.at(WX + 11, row_mid(pics_row)) == WHITE && run.at(WX + 11, row_mid(0)) == WHITE;
     })) << "the second enters it: no folders there";
@@ -133,26 +141,8 @@ TEST_F(BrowserE2E, AFifoWhereAPictureWasIsRefusedAndTheGameGoesOn)
               0);
     ASSERT_TRUE(run.start()) << run.output();
     run.move(ASIDE_X, ASIDE_Y);
-    run.key("F8");
-    ASSERT_TRUE(run.wait_shown([&] {
-        return run.at(WX, WY) == BLACK && run.at(WX + 315, WY + 400) == BLACK &&
-               run.at(WX + 440, WY + 400) == BLACK;
-    })) << "the browser's window with its preview frame";
-    int k = 0, pics_row = -1;
-    for (const auto &e : fs::directory_iterator(run.folder())) {
-        const std::string name = e.path().filename().string();
-        if (name[0] == '.' || !e.is_directory())
-            continue;
-        if (name == "pics")
-            pics_row = k;
-        k++;
-    }
+    const int pics_row = enter_pics(run);
     ASSERT_GE(pics_row, 0);
-    run.click(FOLDER_ROW_X, row_mid(pics_row));
-    run.move(ASIDE_X, ASIDE_Y);
-    ASSERT_TRUE(run.wait_shown([&] { return run.at(WX + 11, row_mid(pics_row)) == TITLE; }));
-    run.click(FOLDER_ROW_X, row_mid(pics_row));
-    run.move(ASIDE_X, ASIDE_Y);
     ASSERT_TRUE(run.wait_shown([&] {
         return run.at(WX + 11, row_mid(pics_row)) == WHITE && run.at(WX + 305, row_mid(0)) == WHITE;
     })) << "inside pics: late.jpg listed, not chosen";

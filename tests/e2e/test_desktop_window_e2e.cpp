@@ -2,6 +2,7 @@
 // The game's window among other desktop windows: its name, class, process and icon as xprop and
 // Xlib read them, the desktop's close button (the WM_DELETE_WINDOW message a desktop sends),
 // play at twice and three times the size on a large screen, and F11's full screen.
+#include "support/card_pictures.h"
 #include "support/e2e.h"
 
 #include "game/board.h"
@@ -103,45 +104,13 @@ std::vector<int> icon_sizes(const std::string &display)
     return sizes;
 }
 
-// The game's card pictures, loaded the way a 32-bit run loads them.
-DATAFILE *cards()
-{
-    static DATAFILE *data = nullptr;
-    if (!data) {
-        headless_library();
-        set_color_depth(32);
-        set_color_conversion(COLORCONV_TOTAL | COLORCONV_KEEP_TRANS);
-        data = load_datafile(GAME_DIR "/data.dat");
-    }
-    return data;
-}
-
-// The shot shows card `code` whole at (x, y), its cut corners aside.
-bool shows_card(const GameRun &run, int code, int x, int y)
-{
-    DATAFILE *data = cards();
-    if (!data)
-        return false;
-    BITMAP *pic = (BITMAP *)data[code].dat;
-    for (int py = 0; py < CARD_H; py++)
-        for (int px = 0; px < CARD_W; px++) {
-            const int c = getpixel(pic, px, py);
-            const bool corner = (px < 2 || px > CARD_W - 3) && (py < 2 || py > CARD_H - 3);
-            if (c == bitmap_mask_color(pic) || corner)
-                continue;
-            if (run.at(x + px, y + py) != (Rgb{getr32(c), getg32(c), getb32(c)}))
-                return false;
-        }
-    return true;
-}
-
 struct Stats {
     int finished = -1, wins = -1, losses = -1;
 };
 
 Stats read_stats(const GameRun &run)
 {
-    cards();   // the library must be up for packfiles
+    game_cards();   // the library must be up for packfiles
     Stats s;
     PACKFILE *f = pack_fopen((run.folder() + "/statistics.fyl").c_str(), "rp");
     if (!f)

@@ -2,6 +2,7 @@
 // Short touches in the real window. The loop sleeps between inputs now, so a click whose button
 // is down for only 10 ms and keys tapped for 10 ms must still reach the menus, the Select Game
 // dialog and the cards.
+#include "support/card_pictures.h"
 #include "support/e2e.h"
 
 #include "game/board.h"
@@ -42,18 +43,6 @@ int last_card_of_first_cascade(int n, int *top)
         r++;
     *top = CASCADE_TOP + ROW_STRIP * r;
     return board[1][r];
-}
-
-DATAFILE *cards()
-{
-    static DATAFILE *data = nullptr;
-    if (!data) {
-        headless_library();
-        set_color_depth(32);
-        set_color_conversion(COLORCONV_TOTAL | COLORCONV_KEEP_TRANS);
-        data = load_datafile(GAME_DIR "/data.dat");
-    }
-    return data;
 }
 
 // Share of the card's opaque inner pixels (corners aside) that the shot shows as in `pic`.
@@ -102,8 +91,8 @@ TEST_F(IdleE2E, TenMillisecondTapsTypeAGameNumberAndAClickSelectsACard)
         short_tap(run, digit);
     int top = 0;
     const int code = last_card_of_first_cascade(617, &top);
-    ASSERT_NE(cards(), nullptr);
-    BITMAP *pic = static_cast<BITMAP *>(cards()[code].dat);
+    ASSERT_NE(game_cards(), nullptr);
+    BITMAP *pic = static_cast<BITMAP *>(game_cards()[code].dat);
     short_click(run, SELECT_OK_X, SELECT_OK_Y);
     run.move(ASIDE_X, ASIDE_Y);
     ASSERT_TRUE(run.wait_shown([&] { return share_as_picture(run, pic, CASCADE_LEFT, top) > 0.99; }))

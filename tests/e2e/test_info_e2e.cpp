@@ -2,6 +2,7 @@
 // The information windows and the table feedback in the real window: Statistics opened from
 // the Game menu and closed with Ok, the Animation switch and a typed speed of Options found in
 // config.txt, and the right button holding a covered card in view, then the table as before.
+#include "support/card_pictures.h"
 #include "support/e2e.h"
 
 #include "game/board.h"
@@ -66,24 +67,11 @@ bool shows(const GameRun &run, const Area &a)
     return true;
 }
 
-// The game's card pictures, loaded the way a 32-bit run loads them.
-DATAFILE *cards()
-{
-    static DATAFILE *data = nullptr;
-    if (!data) {
-        headless_library();
-        set_color_depth(32);
-        set_color_conversion(COLORCONV_TOTAL | COLORCONV_KEEP_TRANS);
-        data = load_datafile(GAME_DIR "/data.dat");
-    }
-    return data;
-}
-
 // The whole of card `code` at (x, y), wherever its picture is opaque, outside the rectangle
 // the pointer covers.
 bool shows_whole_card(const GameRun &run, int code, int x, int y, int px0, int py0, int pw, int ph)
 {
-    DATAFILE *data = cards();
+    DATAFILE *data = game_cards();
     if (!data)
         return false;
     BITMAP *pic = (BITMAP *)data[code].dat;

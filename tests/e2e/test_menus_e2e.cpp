@@ -2,6 +2,7 @@
 // The menus, keys and dialogs in the real window: a deal from the Game menu, a numbered deal
 // through Select Game checked card by card against data.dat, a dialog dragged by its title bar,
 // and the three ways out (Exit, the close box, Alt+X) with what they leave in statistics.fyl.
+#include "support/card_pictures.h"
 #include "support/e2e.h"
 
 #include "app/main_loop.h"
@@ -31,45 +32,6 @@ bool dialog_at(const GameRun &run, int x, int y)
     return run.at(x, y) == BLACK && run.at(x + 10, y + 3) == TITLE_TOP;
 }
 
-// The game's card pictures, loaded the way a 32-bit run loads them.
-DATAFILE *cards()
-{
-    static DATAFILE *data = nullptr;
-    if (!data) {
-        headless_library();
-        set_color_depth(32);
-        set_color_conversion(COLORCONV_TOTAL | COLORCONV_KEEP_TRANS);
-        data = load_datafile(GAME_DIR "/data.dat");
-    }
-    return data;
-}
-
-bool cut_corner(int px, int py)
-{
-    const int cx = px < 2 ? px : CARD_W - 1 - px;
-    const int cy = py < 2 ? py : CARD_H - 1 - py;
-    return cx >= 0 && cy >= 0 && cx < 2 && cy < 2 && cx + cy <= 1;
-}
-
-// The shot shows the top `rows` rows of card `code` at (x, y) wherever its picture is opaque.
-bool shows_card(const GameRun &run, int code, int x, int y, int rows)
-{
-    DATAFILE *data = cards();
-    if (!data)
-        return false;
-    BITMAP *pic = (BITMAP *)data[code].dat;
-    for (int py = 0; py < rows; py++)
-        for (int px = 0; px < CARD_W; px++) {
-            const int c = getpixel(pic, px, py);
-            if (c == bitmap_mask_color(pic) || cut_corner(px, py))
-                continue;
-            const Rgb want{getr32(c), getg32(c), getb32(c)};
-            if (run.at(x + px, y + py) != want)
-                return false;
-        }
-    return true;
-}
-
 // Every card of MS deal n where the table shows it: an 18-row strip of each covered card
 // and the whole last card of each cascade.
 ::testing::AssertionResult shows_deal(const GameRun &run, int n)
@@ -97,7 +59,7 @@ struct Stats {
 
 Stats read_stats(const GameRun &run)
 {
-    cards();   // the library must be up for packfiles
+    game_cards();   // the library must be up for packfiles
     Stats s;
     const std::string path = run.folder() + "/statistics.fyl";
     PACKFILE *f = pack_fopen(path.c_str(), "rp");
