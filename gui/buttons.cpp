@@ -49,16 +49,7 @@ void make_push_button(BITMAP *image, const char *label, int tx, int ty, int x, i
 
 int add_scroll_region(int kind, int id, int x, int y, int w, int h)
 {
-    Region r{};
-    r.kind = kind;
-    r.code = INTERFACE_CODE;
-    r.id = id;
-    r.x = x;
-    r.y = y;
-    r.w = w;
-    r.h = h;
-    r.hit_top = y;
-    return add_region(r);
+    return add_region(make_interface_region(kind, id, x, y, w, h, 0));
 }
 
 void make_list_box(BITMAP *image, int x, int y, int w, int h)

@@ -3,6 +3,7 @@
 // "released outside" paths, the speed field's digit and Backspace rules, the moments each value
 // reaches config.txt, the 8-bit background row, and the Extra's menu rebuilt on closing.
 #include "../gui/interface_fixture.h"
+#include "support/config_text.h"
 
 #include "dialogs/options.h"
 #include "gui/frame.h"
@@ -31,22 +32,9 @@ constexpr Place BACKGROUND = {15, 116, 8, 112, 205, 18};
 std::string on_disk(const char *section, const char *key)
 {
     std::ifstream in("config.txt");
-    std::string line, current;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line[0] == '[') {
-            current = line.substr(1, line.find(']') - 1);
-            continue;
-        }
-        const size_t eq = line.find('=');
-        if (current != section || eq == std::string::npos)
-            continue;
-        std::string k = line.substr(0, eq), v = line.substr(eq + 1);
-        k.erase(k.find_last_not_of(' ') + 1);
-        v.erase(0, v.find_first_not_of(' '));
-        if (k == key)
-            return v;
-    }
-    return "";
+    std::stringstream text;
+    text << in.rdbuf();
+    return config_value_in(text.str(), section, key);
 }
 
 void prepare_options(const Layout &l = Layout())

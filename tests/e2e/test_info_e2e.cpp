@@ -3,12 +3,12 @@
 // the Game menu and closed with Ok, the Animation switch and a typed speed of Options found in
 // config.txt, and the right button holding a covered card in view, then the table as before.
 #include "support/card_pictures.h"
+#include "support/config_text.h"
 #include "support/e2e.h"
 
 #include "game/board.h"
 
 #include <allegro.h>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,23 +24,7 @@ class InfoE2E : public E2eTest {};
 // The value of a key of config.txt in the run's folder, "" when it is not there.
 std::string config_value(const GameRun &run, const char *section, const char *key)
 {
-    std::istringstream in(read_text(run.folder() + "/config.txt"));
-    std::string line, current;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line[0] == '[') {
-            current = line.substr(1, line.find(']') - 1);
-            continue;
-        }
-        const size_t eq = line.find('=');
-        if (current != section || eq == std::string::npos)
-            continue;
-        std::string k = line.substr(0, eq), v = line.substr(eq + 1);
-        k.erase(k.find_last_not_of(' ') + 1);
-        v.erase(0, v.find_first_not_of(' '));
-        if (k == key)
-            return v;
-    }
-    return "";
+    return config_value_in(read_text(run.folder() + "/config.txt"), section, key);
 }
 
 struct Area {
