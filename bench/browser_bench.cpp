@@ -9,6 +9,7 @@
 //
 // Usage: browser_bench [game folder] [runs]
 // The game folder holds data.dat.
+#include "bench/bench_support.h"
 #include "dialogs/browser.h"
 #include "dialogs/dialog.h"
 #include "dialogs/list_view.h"
@@ -32,40 +33,6 @@
 #include <vector>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double ms_since(Clock::time_point t0)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-bool start_library(const char *game_dir)
-{
-    set_color_depth(32);
-    color_class = 2;
-    screen = create_bitmap(800, 600);
-    if (!screen || !create_work_bitmaps())
-        return false;
-    char path[PATH_SIZE];
-    snprintf(path, sizeof path, "%s/data.dat", game_dir);
-    set_color_conversion(COLORCONV_TOTAL | COLORCONV_KEEP_TRANS);
-    datafile = load_datafile(path);
-    if (!datafile)
-        return false;
-    init_ui_colors();
-    init_pointer();
-    init_pointer();
-    setup_menu_model();
-    compose_screen(0);
-    return true;
-}
 
 // 400 files and 200 folders: what the tables hold.
 std::string make_folder()
@@ -93,10 +60,11 @@ int main(int argc, char **argv)
     }
     fullscreen = 1;
     background = 0;
-    if (!start_library(game_dir)) {
+    if (!bench_start_library(32, game_dir)) {
         fprintf(stderr, "browser_bench: cannot set up 32 bpp with %s/data.dat\n", game_dir);
         return 1;
     }
+    compose_screen(0);
     current_dir(start_dir, sizeof start_dir);
     const std::string folder = make_folder();
     if (folder.empty()) {
@@ -109,7 +77,7 @@ int main(int argc, char **argv)
         snprintf(music_dir, sizeof music_dir, "%s", folder.c_str());
         player_window_open = 0;
         raise_browser_request(BROWSER_MUSIC);
-        const auto t0 = Clock::now();
+        const auto t0 = BenchClock::now();
         open_browser();
         opening.push_back(ms_since(t0));
         if (i + 1 < runs)
@@ -125,7 +93,7 @@ int main(int argc, char **argv)
         for (int dir : {4, -4})
             for (int step = 0; step < (file_track_bottom - file_track_top) / 4; step++) {
                 mouse_dy = dir;
-                const auto t0 = Clock::now();
+                const auto t0 = BenchClock::now();
                 drag_thumbs();
                 drag.push_back(ms_since(t0));
             }

@@ -6,6 +6,7 @@
 // at factors 1, 2 and 3, for 32 and 8 bits per pixel. Prints medians in milliseconds.
 //
 // Usage: display_bench [game folder] [runs]
+#include "bench/bench_support.h"
 #include "game/board.h"
 #include "gui/menu_model.h"
 #include "gui/regions.h"
@@ -29,47 +30,21 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-}
-
+// The screen enlarged by factor, as a window would be, with the game's drawing on it.
 bool start_library(int depth, int factor, const char *game_dir)
 {
-    set_color_depth(depth);
-    if (depth == 8)
-        set_palette(default_palette);
-    color_class = depth == 8 ? 1 : 2;
     release_display();
-    if (screen)
-        destroy_bitmap(screen);
-    screen = create_bitmap(800 * factor, 600 * factor);
-    destroy_work_bitmaps();
-    if (!screen || !create_work_bitmaps() || !set_display(800, 600, factor))
-        return false;
-    unload_resources();
-    char path[PATH_SIZE];
-    snprintf(path, sizeof path, "%s/data.dat", game_dir);
-    set_color_conversion(COLORCONV_TOTAL | COLORCONV_KEEP_TRANS);
-    datafile = load_datafile(path);
-    if (!datafile)
-        return false;
-    init_ui_colors();
-    init_pointer();
-    setup_menu_model();
-    return true;
+    return bench_make_screen(depth, 800 * factor, 600 * factor) &&
+           set_display(800, 600, factor) && bench_load_game(game_dir);
 }
 
 void bench(int depth, int factor, int runs)
 {
     std::vector<double> full;
     for (int i = 0; i < runs; i++) {
-        const Clock::time_point t0 = Clock::now();
+        const BenchClock::time_point t0 = BenchClock::now();
         compose_screen(1);
-        full.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        full.push_back(std::chrono::duration<double, std::milli>(BenchClock::now() - t0).count());
     }
     compose_screen(0);
     special_deal = 1;   // no statistics file from the benchmark

@@ -9,6 +9,7 @@
 //
 // Usage: game_bench [game folder] [runs]
 // The game folder holds data.dat.
+#include "bench/bench_support.h"
 #include "app/main_loop.h"
 #include "game/board.h"
 #include "gui/menu_model.h"
@@ -39,19 +40,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double ms_since(Clock::time_point t0)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 int code_of(const std::string &name)
 {
     static const char ranks[] = "A23456789TJQK";
@@ -59,31 +47,6 @@ int code_of(const std::string &name)
     const char *r = strchr(ranks, name[0]);
     const char *s = strchr(suits, name[1]);
     return static_cast<int>(r - ranks) * 4 + static_cast<int>(s - suits);
-}
-
-bool start_library(int depth, const char *game_dir)
-{
-    set_color_depth(depth);
-    if (depth == 8)
-        set_palette(default_palette);
-    color_class = depth == 8 ? 1 : 2;
-    if (screen)
-        destroy_bitmap(screen);
-    screen = create_bitmap(800, 600);
-    destroy_work_bitmaps();
-    if (!screen || !create_work_bitmaps())
-        return false;
-    unload_resources();
-    char path[PATH_SIZE];
-    snprintf(path, sizeof path, "%s/data.dat", game_dir);
-    set_color_conversion(COLORCONV_TOTAL | COLORCONV_KEEP_TRANS);
-    datafile = load_datafile(path);
-    if (!datafile)
-        return false;
-    init_ui_colors();
-    init_pointer();
-    setup_menu_model();
-    return true;
 }
 
 // A played position: a long run on cascade 1, two empty cascades, two empty free cells.
@@ -163,7 +126,7 @@ void bench_depth(int depth, int runs)
         reset_game();
         special_deal = 0;
         deal_ms(i + 1);
-        const Clock::time_point t0 = Clock::now();
+        const BenchClock::time_point t0 = BenchClock::now();
         lay_out_deal();
         layout.push_back(ms_since(t0));
     }
@@ -189,7 +152,7 @@ void bench_depth(int depth, int runs)
     std::vector<double> targets;
     const int batch = 1000;
     for (int i = 0; i < runs; i++) {
-        const Clock::time_point t0 = Clock::now();
+        const BenchClock::time_point t0 = BenchClock::now();
         for (int j = 0; j < batch; j++)
             compute_targets();
         targets.push_back(ms_since(t0) / batch);
@@ -218,7 +181,7 @@ int main(int argc, char **argv)
     ms_deal = 1;
     alrand_deal = 0;
     for (int depth : {32, 8}) {
-        if (!start_library(depth, game_dir)) {
+        if (!bench_start_library(depth, game_dir)) {
             fprintf(stderr, "game_bench: cannot set up %d bpp with %s/data.dat\n", depth, game_dir);
             return 1;
         }

@@ -11,6 +11,7 @@
 //
 // Usage: info_bench [game folder] [runs]
 // The game folder holds data.dat.
+#include "bench/bench_support.h"
 #include "dialogs/dialog.h"
 #include "dialogs/info_windows.h"
 #include "dialogs/options.h"
@@ -37,44 +38,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double ms_since(Clock::time_point t0)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-bool start_library(int depth, const char *game_dir)
-{
-    set_color_depth(depth);
-    if (depth == 8)
-        set_palette(default_palette);
-    color_class = depth == 8 ? 1 : 2;
-    if (screen)
-        destroy_bitmap(screen);
-    screen = create_bitmap(800, 600);
-    destroy_work_bitmaps();
-    if (!screen || !create_work_bitmaps())
-        return false;
-    unload_resources();
-    char path[PATH_SIZE];
-    snprintf(path, sizeof path, "%s/data.dat", game_dir);
-    set_color_conversion(COLORCONV_TOTAL | COLORCONV_KEEP_TRANS);
-    datafile = load_datafile(path);
-    if (!datafile)
-        return false;
-    init_ui_colors();
-    init_pointer();
-    setup_menu_model();
-    return true;
-}
-
 struct Window {
     const char *name;
     void (*open)();
@@ -94,7 +57,7 @@ void bench_depth(int depth, int runs)
     for (const Window &w : WINDOWS) {
         std::vector<double> t;
         for (int i = 0; i < runs; i++) {
-            const Clock::time_point t0 = Clock::now();
+            const BenchClock::time_point t0 = BenchClock::now();
             w.open();
             close_dialog_window();
             t.push_back(ms_since(t0));
@@ -108,14 +71,14 @@ void bench_depth(int depth, int runs)
     const int batch = 1000;
     std::vector<double> stay, turn;
     for (int i = 0; i < runs; i++) {
-        Clock::time_point t0 = Clock::now();
+        BenchClock::time_point t0 = BenchClock::now();
         for (int j = 0; j < batch; j++) {
             mouse_pos_x = 50 + j % 200;   // always left of the box: no drawing
             mouse_pos_y = y;
             update_face();
         }
         stay.push_back(ms_since(t0) / batch);
-        t0 = Clock::now();
+        t0 = BenchClock::now();
         for (int j = 0; j < batch; j++) {
             mouse_pos_x = j % 2 == 0 ? g.right_limit + 30 : g.left_limit - 30;
             mouse_pos_y = y;
@@ -152,7 +115,7 @@ int main(int argc, char **argv)
     alrand_deal = 0;
     animation_speed = 20;
     for (int depth : {32, 8}) {
-        if (!start_library(depth, game_dir)) {
+        if (!bench_start_library(depth, game_dir)) {
             fprintf(stderr, "info_bench: cannot set up %d bpp with %s/data.dat\n", depth,
                     game_dir);
             return 1;
