@@ -50,7 +50,23 @@ constexpr int SECOND_SECS = 3;
 // What "at once" and "where the thumb says" allow.
 constexpr double HEARD_WITHIN = 0.3, LANDS_WITHIN = 0.5;
 
-class RealSongsE2E : public E2eTest {};
+// What a play of the tagged song with two seeks gave: where each seek was heard from, and how
+// soon after its release.
+struct Landing {
+    char kind = 0;            // the segment ('0'..'8') or 'B', the second song
+    double heard_after = 0;   // seconds from the release to its first window
+    double at = 0;            // the place in the song it started from
+};
+struct SeekPlay {
+    Landing restart, middle;
+    double thumb_says = 0;        // seconds, where the thumb stood at the middle seek's release
+    std::string kinds;            // the whole capture, a letter a window
+};
+
+class RealSongsE2E : public E2eTest {
+protected:
+    void play_and_seek(SeekPlay &out);
+};
 
 double segment_hz(int k) { return 400.0 + 100.0 * k; }
 
@@ -180,7 +196,9 @@ long long drag_thumb(GameRun &run, BITMAP *skin, const std::string &capture, int
         return -1;
     run.x11("xdotool mousemove " + std::to_string(run.left() + at + GRIP_X) + " " +
             std::to_string(run.top() + THUMB_Y + GRIP_Y) + " mousedown 1");
-    run.pause(80);   // the press is a pass of its own before the drag
+    // A player's hold before the drag: the game takes the press where it was made only in its
+    // next pass, and its loop sleeps between the music's refills.
+    run.pause(200);
     const int want = std::clamp(to, SEEK_LEFT, SEEK_LEFT + SEEK_FREE);
     run.move(want + GRIP_X, THUMB_Y + GRIP_Y);
     const bool held = run.wait_shown(
@@ -188,6 +206,7 @@ long long drag_thumb(GameRun &run, BITMAP *skin, const std::string &capture, int
     shown = thumb_x(run, skin);
     run.release();
     const long long released = frames_played(capture);
+    run.pause(200);   // let go where it stands: a pointer moving on at once would drag it along
     run.move(ASIDE_X, ASIDE_Y);
     return held ? released : -1;
 }
@@ -203,21 +222,20 @@ std::vector<SoundRun> lasting_runs(const std::string &kinds, size_t from)
     return out;
 }
 
-// Where a seek landed: the first lasting run after the release that is not the sound playing
-// at the release. Its segment ends at a known time, and the run lasts until then.
-struct Landing {
-    char kind = 0;
-    double heard_after = 0;   // seconds from the release to its first window
-    double at = 0;            // the place in the song it started from
-};
-
+// Where a seek landed: the first lasting run after the release that does not go on with the
+// place playing at the release (its segment, or the next one should its end come first, is
+// still heard for what was queued). Its segment ends at a known time, and the run lasts until
+// then.
 Landing landing_after(const std::string &kinds, long long released)
 {
     Landing l;
     const size_t from = static_cast<size_t>(released / WINDOW);
-    const char before = from > 0 && from - 1 < kinds.size() ? kinds[from - 1] : 0;
+    char before = 0;
+    for (const SoundRun &r : lasting_runs(kinds, 0))
+        if (r.from < from)
+            before = r.kind;
     for (const SoundRun &r : lasting_runs(kinds, from)) {
-        if (r.from < from || r.kind == before)
+        if (r.from < from || r.kind == before || (is_segment(before) && r.kind == before + 1))
             continue;
         l.kind = r.kind;
         l.heard_after = (static_cast<double>(r.from) * WINDOW - static_cast<double>(released)) / RATE;
@@ -239,16 +257,10 @@ std::unique_ptr<DATAFILE, void (*)(DATAFILE *)> load_skin()
 
 }   // namespace
 
-// A song behind a 150 KB cover-art tag: the thumb dragged to the far left restarts it, dragged to
-// the middle it plays on from where the thumb stands, each heard within 0.3 s of the release;
-// then the next song follows.
-TEST_F(RealSongsE2E, SeeksInASongWithCoverArtAreHeardAtOnceWhereTheThumbSays)
+// Plays the tagged song, drags the thumb to the far left once the second segment plays, then
+// to the middle, and lets the song play out into the next one.
+void RealSongsE2E::play_and_seek(SeekPlay &out)
 {
-    if (!getenv("TRESSELIN_SEEK_E2E"))
-        GTEST_SKIP() << "known faults, kept for the stream layer's mend (TRESSELIN_SEEK_E2E=1 "
-                        "runs it): a seek is first heard 0.37 to 0.46 s after the release, not "
-                        "within 0.3 s; and about one drag in two ends without the seek the "
-                        "thumb shows (none, or one from the far left)";
     GameRun run(nullptr);
     const std::string dir = run.folder();
     ASSERT_TRUE(make_cover(dir)) << "ImageMagick makes the cover";
@@ -298,62 +310,85 @@ TEST_F(RealSongsE2E, SeeksInASongWithCoverArtAreHeardAtOnceWhereTheThumbSays)
     ASSERT_TRUE(wait_until([&] { return count_of(classify(capture, tones), '1') >= 10; }, 20000))
         << "the song plays into its second segment";
 
-    // Far left: the song starts again, its first segment next (not the second song).
+    // Far left, then the middle, each dragged once the sound of the place before is clear.
     int shown = -1;
     const long long left_release = drag_thumb(run, skin, capture, SEEK_LEFT - 100, shown);
     ASSERT_GE(left_release, 0) << "the thumb is taken and dragged to the far left";
-    EXPECT_EQ(shown, SEEK_LEFT);
-    Landing restart;
+    ASSERT_EQ(shown, SEEK_LEFT);
     ASSERT_TRUE(wait_until([&] {
-        restart = landing_after(classify(capture, tones), left_release);
-        return restart.kind != 0 && (restart.kind != '0' || frames_played(capture) >
-                                                                left_release + 3 * RATE);
+        out.restart = landing_after(classify(capture, tones), left_release);
+        return out.restart.kind != 0 &&
+               (out.restart.kind != '0' || frames_played(capture) > left_release + 3 * RATE);
     }, 20000)) << classify(capture, tones);
+    out.restart = landing_after(classify(capture, tones), left_release);
     std::printf("[ seek ] far left: heard after %.2f s, from %.2f s of the song\n",
-                restart.heard_after, restart.at);
-    EXPECT_EQ(restart.kind, '0') << "the first segment follows";
-    EXPECT_NEAR(restart.at, 0.0, LANDS_WITHIN) << "from its very start";
-    EXPECT_LE(restart.heard_after, HEARD_WITHIN) << "heard at once";
+                out.restart.heard_after, out.restart.at);
 
-    // The middle: the song plays on from where the thumb stands.
-    const int middle = SEEK_LEFT + SEEK_FREE / 2;
-    const long long mid_release = drag_thumb(run, skin, capture, middle, shown);
+    const long long mid_release =
+        drag_thumb(run, skin, capture, SEEK_LEFT + SEEK_FREE / 2, shown);
     ASSERT_GE(mid_release, 0) << "the thumb is taken and dragged to the middle";
-    const double says = static_cast<double>(shown - SEEK_LEFT) * TAGGED_SECS / SEEK_FREE;
-    Landing mid;
+    out.thumb_says = static_cast<double>(shown - SEEK_LEFT) * TAGGED_SECS / SEEK_FREE;
+    // Once a segment has followed, the landing run is whole: its length tells where in its
+    // segment the sound came from.
     ASSERT_TRUE(wait_until([&] {
-        mid = landing_after(classify(capture, tones), mid_release);
-        // Its segment is over, so the run's length tells where in it the sound came from.
-        const std::string kinds = classify(capture, tones);
-        return mid.kind != 0 &&
-               lasting_runs(kinds, static_cast<size_t>(mid_release / WINDOW)).size() >= 3;
+        return lasting_runs(classify(capture, tones), static_cast<size_t>(mid_release / WINDOW))
+                   .size() >= 3;
     }, 20000)) << classify(capture, tones);
-    mid = landing_after(classify(capture, tones), mid_release);
-    std::printf("[ seek ] middle: the thumb says %.2f s; heard after %.2f s, from %.2f s\n", says,
-                mid.heard_after, mid.at);
-    EXPECT_TRUE(is_segment(mid.kind)) << mid.kind;
-    EXPECT_NEAR(mid.at, says, LANDS_WITHIN) << "where the thumb says";
-    EXPECT_LE(mid.heard_after, HEARD_WITHIN) << "heard at once";
+    out.middle = landing_after(classify(capture, tones), mid_release);
+    std::printf("[ seek ] middle: the thumb says %.2f s; heard after %.2f s, from %.2f s\n",
+                out.thumb_says, out.middle.heard_after, out.middle.at);
 
     // Played to its end, the song hands over to the next one.
     ASSERT_TRUE(wait_until([&] { return count_of(classify(capture, tones), 'B') >= 10; }, 20000))
         << "the second song follows";
-    const std::string kinds = classify(capture, tones);
-    const std::vector<SoundRun> runs = lasting_runs(kinds, 0);
+    out.kinds = classify(capture, tones);
+    run.alt_x();
+    EXPECT_GE(run.wait_exit(20), 0) << run.output();
+}
+
+// A song behind a 150 KB cover-art tag: the thumb dragged to the far left restarts it (its first
+// segment comes next, not the next song), dragged to the middle it plays on from where the
+// thumb stands; played out, the next song follows at once.
+TEST_F(RealSongsE2E, SeeksInASongWithCoverArtLandWhereTheThumbSaysAndTheNextSongFollows)
+{
+    SeekPlay play;
+    play_and_seek(play);
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(play.restart.kind, '0') << "the first segment follows";
+    EXPECT_NEAR(play.restart.at, 0.0, LANDS_WITHIN) << "from its very start";
+    EXPECT_TRUE(is_segment(play.middle.kind)) << play.middle.kind;
+    EXPECT_NEAR(play.middle.at, play.thumb_says, LANDS_WITHIN) << "where the thumb says";
+
+    const std::string &kinds = play.kinds;
     size_t first_b = 0;
-    for (const SoundRun &r : runs)
+    for (const SoundRun &r : lasting_runs(kinds, 0))
         if (r.kind == 'B') {
             first_b = r.from;
             break;
         }
-    const size_t last_a = kinds.rfind('0' + SEGMENTS - 1, first_b);
+    const size_t last_a = kinds.rfind(static_cast<char>('0' + SEGMENTS - 1), first_b);
     ASSERT_NE(last_a, std::string::npos) << "the last segment was heard\n" << kinds;
     EXPECT_LE((first_b - last_a - 1) * WINDOW_SECS, HEARD_WITHIN) << "the next song at once";
-    EXPECT_GE(count_of(kinds.substr(0, first_b), '0' + SEGMENTS - 1), 36)
+    EXPECT_GE(count_of(kinds.substr(0, first_b), static_cast<char>('0' + SEGMENTS - 1)), 36)
         << "the last segment whole";
+}
 
-    run.alt_x();
-    EXPECT_GE(run.wait_exit(20), 0) << run.output();
+// The same play, timed: the new place of each seek heard within 0.3 s of the release.
+TEST_F(RealSongsE2E, ASeekIsHeardWithinAThirdOfASecondOfTheRelease)
+{
+    if (!getenv("TRESSELIN_SEEK_LATENCY"))
+        GTEST_SKIP() << "known fault, left to the sound layers (TRESSELIN_SEEK_LATENCY=1 runs "
+                        "it): measured 0.37 to 0.48 s. The loop takes about 70 ms to see the "
+                        "release and the seek waits about 50 ms for the next pass; then some "
+                        "0.3 s of the old place is still queued below the remade audio stream "
+                        "(the library's mixer and ALSA's buffer, with the card's 93 ms)";
+    SeekPlay play;
+    play_and_seek(play);
+    if (HasFatalFailure())
+        return;
+    EXPECT_LE(play.restart.heard_after, HEARD_WITHIN) << "far left";
+    EXPECT_LE(play.middle.heard_after, HEARD_WITHIN) << "middle";
 }
 
 // Lengths as the browser stores them, against sox's measure of the sound the songs were made
