@@ -254,9 +254,8 @@ void player_seek(int offset, int free_length)
         static_cast<long long>(offset) * p.song_total_secs * 1000 / free_length;
     // Offsets count from the music's first byte: the tag in front of it is no part of the song.
     const int music_bytes = std::max(0, p.song_size - p.song->data_start);
-    const int at = mp3stream_seek_msecs(p.song->stream,
-                                        static_cast<int>(std::min<long long>(target_ms, INT_MAX)),
-                                        music_bytes);
+    const int at = mp3stream_seek_msecs(
+        p.song->stream, static_cast<int>(std::min<long long>(target_ms, INT_MAX)), music_bytes);
     if (at != -1)
         p.pending_seek = at;   // 0 too: back to the first byte
 }

@@ -59,8 +59,8 @@ struct Landing {
 };
 struct SeekPlay {
     Landing restart, middle;
-    double thumb_says = 0;        // seconds, where the thumb stood at the middle seek's release
-    std::string kinds;            // the whole capture, a letter a window
+    double thumb_says = 0;   // seconds, where the thumb stood at the middle seek's release
+    std::string kinds;       // the whole capture, a letter a window
 };
 
 class RealSongsE2E : public E2eTest {
@@ -96,7 +96,8 @@ long id3v2_bytes(const std::string &mp3)
 // A picture of random noise that JPEG cannot squeeze: about 150 KB, as cover art is.
 bool make_cover(const std::string &dir)
 {
-    return run_cmd("cd '" + dir + "' && convert -size 300x300 xc: +noise Random -quality 92 "
+    return run_cmd("cd '" + dir +
+                   "' && convert -size 300x300 xc: +noise Random -quality 92 "
                    "cover.jpg") == 0;
 }
 
@@ -238,7 +239,8 @@ Landing landing_after(const std::string &kinds, long long released)
         if (r.from < from || r.kind == before || (is_segment(before) && r.kind == before + 1))
             continue;
         l.kind = r.kind;
-        l.heard_after = (static_cast<double>(r.from) * WINDOW - static_cast<double>(released)) / RATE;
+        l.heard_after =
+            (static_cast<double>(r.from) * WINDOW - static_cast<double>(released)) / RATE;
         if (is_segment(r.kind))
             l.at = (r.kind - '0' + 1) * SEGMENT_SECS - r.len * WINDOW_SECS;
         return l;
@@ -290,8 +292,8 @@ void RealSongsE2E::play_and_seek(SeekPlay &out)
         << playlist_record(dir + "/b.mp3", "b.mp3",
                            static_cast<long>(read_text(dir + "/b.mp3").size()), SECOND_SECS);
     const std::string pipe = dir + "/card", capture = dir + "/capture.raw";
-    std::ofstream(dir + "/config.txt")
-        << shipped_config() << "\n[player]\nmedia_n = 2\n" << alsa_capture_config(pipe);
+    std::ofstream(dir + "/config.txt") << shipped_config() << "\n[player]\nmedia_n = 2\n"
+                                       << alsa_capture_config(pipe);
     const PacedCard card(pipe, capture);
     ASSERT_TRUE(card.running());
 
@@ -315,25 +317,30 @@ void RealSongsE2E::play_and_seek(SeekPlay &out)
     const long long left_release = drag_thumb(run, skin, capture, SEEK_LEFT - 100, shown);
     ASSERT_GE(left_release, 0) << "the thumb is taken and dragged to the far left";
     ASSERT_EQ(shown, SEEK_LEFT);
-    ASSERT_TRUE(wait_until([&] {
-        out.restart = landing_after(classify(capture, tones), left_release);
-        return out.restart.kind != 0 &&
-               (out.restart.kind != '0' || frames_played(capture) > left_release + 3 * RATE);
-    }, 20000)) << classify(capture, tones);
+    ASSERT_TRUE(wait_until(
+        [&] {
+            out.restart = landing_after(classify(capture, tones), left_release);
+            return out.restart.kind != 0 &&
+                   (out.restart.kind != '0' || frames_played(capture) > left_release + 3 * RATE);
+        },
+        20000))
+        << classify(capture, tones);
     out.restart = landing_after(classify(capture, tones), left_release);
     std::printf("[ seek ] far left: heard after %.2f s, from %.2f s of the song\n",
                 out.restart.heard_after, out.restart.at);
 
-    const long long mid_release =
-        drag_thumb(run, skin, capture, SEEK_LEFT + SEEK_FREE / 2, shown);
+    const long long mid_release = drag_thumb(run, skin, capture, SEEK_LEFT + SEEK_FREE / 2, shown);
     ASSERT_GE(mid_release, 0) << "the thumb is taken and dragged to the middle";
     out.thumb_says = static_cast<double>(shown - SEEK_LEFT) * TAGGED_SECS / SEEK_FREE;
     // Once a segment has followed, the landing run is whole: its length tells where in its
     // segment the sound came from.
-    ASSERT_TRUE(wait_until([&] {
-        return lasting_runs(classify(capture, tones), static_cast<size_t>(mid_release / WINDOW))
-                   .size() >= 3;
-    }, 20000)) << classify(capture, tones);
+    ASSERT_TRUE(wait_until(
+        [&] {
+            return lasting_runs(classify(capture, tones), static_cast<size_t>(mid_release / WINDOW))
+                       .size() >= 3;
+        },
+        20000))
+        << classify(capture, tones);
     out.middle = landing_after(classify(capture, tones), mid_release);
     std::printf("[ seek ] middle: the thumb says %.2f s; heard after %.2f s, from %.2f s\n",
                 out.thumb_says, out.middle.heard_after, out.middle.at);
@@ -379,7 +386,7 @@ TEST_F(RealSongsE2E, ASeekIsHeardWithinAThirdOfASecondOfTheRelease)
 {
     if (!getenv("TRESSELIN_SEEK_LATENCY"))
         GTEST_SKIP() << "known fault, left to the sound layers (TRESSELIN_SEEK_LATENCY=1 runs "
-                        "it): measured 0.37 to 0.48 s. The loop takes about 70 ms to see the "
+                        "it): measured 0.36 to 0.49 s. The loop takes about 70 ms to see the "
                         "release and the seek waits about 50 ms for the next pass; then some "
                         "0.3 s of the old place is still queued below the remade audio stream "
                         "(the library's mixer and ALSA's buffer, with the card's 93 ms)";
@@ -426,25 +433,24 @@ TEST_F(RealSongsE2E, StoredLengthsOfATaggedAndAVbrSongAreRight)
         << "F9 opens the window";
     run.click(ADD_X, ADD_Y);
     run.move(ASIDE_X, ASIDE_Y);
-    ASSERT_TRUE(run.wait_shown(
-        [&] { return run.at(BROWSER_LIST_X, BROWSER_LIST_Y) == Rgb{255, 255, 255}; }))
-        << "the add button opens the browser";
+    ASSERT_TRUE(run.wait_shown([&] {
+        return run.at(BROWSER_LIST_X, BROWSER_LIST_Y) == Rgb{255, 255, 255};
+    })) << "the add button opens the browser";
     run.click(SELECT_CWD_X, SELECT_CWD_Y);
     run.move(ASIDE_X, ASIDE_Y);
-    ASSERT_TRUE(run.wait_shown(
-        [&] { return run.at(BROWSER_LIST_X, BROWSER_LIST_Y) != Rgb{255, 255, 255}; }))
-        << "the browser closes after its command";
+    ASSERT_TRUE(run.wait_shown([&] {
+        return run.at(BROWSER_LIST_X, BROWSER_LIST_Y) != Rgb{255, 255, 255};
+    })) << "the browser closes after its command";
     run.click(CLOSE_X, CLOSE_Y);
     ASSERT_TRUE(wait_until([&] { return read_text(dir + "/mplayer/playlist.als").size() == 632; }))
         << "closing the window writes both songs";
 
     const std::string list = read_text(dir + "/mplayer/playlist.als");
     auto le32 = [&](size_t at) {
-        return static_cast<int>(static_cast<unsigned char>(list[at]) |
-                                static_cast<unsigned char>(list[at + 1]) << 8 |
-                                static_cast<unsigned char>(list[at + 2]) << 16 |
-                                static_cast<unsigned>(static_cast<unsigned char>(list[at + 3]))
-                                    << 24);
+        return static_cast<int>(
+            static_cast<unsigned char>(list[at]) | static_cast<unsigned char>(list[at + 1]) << 8 |
+            static_cast<unsigned char>(list[at + 2]) << 16 |
+            static_cast<unsigned>(static_cast<unsigned char>(list[at + 3])) << 24);
     };
     for (const char *song : {"tagged", "vbr"}) {
         SCOPED_TRACE(song);
@@ -455,8 +461,7 @@ TEST_F(RealSongsE2E, StoredLengthsOfATaggedAndAVbrSongAreRight)
                 rec = r;
         ASSERT_NE(rec, std::string::npos) << "listed";
         const int stored = le32(rec + 304) * 60 + le32(rec + 308);
-        const double sox_secs =
-            atof(run_capture("soxi -D '" + dir + "/" + song + ".wav'").c_str());
+        const double sox_secs = atof(run_capture("soxi -D '" + dir + "/" + song + ".wav'").c_str());
         std::printf("[ length ] %-10s stored %d:%02d, sox %.2f s\n", name.c_str(), stored / 60,
                     stored % 60, sox_secs);
         ASSERT_GT(sox_secs, 0);
