@@ -6,6 +6,7 @@
 #include "gui/menus.h"
 #include "gui/modal.h"
 #include "platform/session_bus.h"
+#include "player/settings.h"
 #include "player/state.h"
 #include "player/transport.h"
 #include "video/config.h"
@@ -38,6 +39,15 @@ struct Told {
 };
 Told told;
 bool told_once = false;
+
+// The media keys work from the game's first moment, not only once SONGBAY's window has been
+// opened: what needs the list reads it first, as the window's first opening would (once in a
+// run, and without drawing anything).
+void need_list()
+{
+    if (mplayer == 1)
+        player_load_settings_once();
+}
 
 bool has_songs() { return player_state.count > 0; }
 bool can_pause() { return player_state.playing || has_songs(); }
@@ -186,6 +196,7 @@ int get_status(sd_bus *, const char *, const char *, const char *, sd_bus_messag
 int get_metadata(sd_bus *, const char *, const char *, const char *, sd_bus_message *reply,
                  void *, sd_bus_error *)
 {
+    need_list();
     Told t;
     describe_song(t);
     int r = sd_bus_message_open_container(reply, 'a', "{sv}");
@@ -207,6 +218,7 @@ int get_rate(sd_bus *, const char *, const char *, const char *, sd_bus_message 
 int get_volume(sd_bus *, const char *, const char *, const char *, sd_bus_message *reply, void *,
                sd_bus_error *)
 {
+    need_list();
     return sd_bus_message_append(reply, "d", player_state.volume / 255.0);
 }
 int get_position(sd_bus *, const char *, const char *, const char *, sd_bus_message *reply,
@@ -219,11 +231,13 @@ int get_position(sd_bus *, const char *, const char *, const char *, sd_bus_mess
 int get_has_songs(sd_bus *, const char *, const char *, const char *, sd_bus_message *reply,
                   void *, sd_bus_error *)
 {
+    need_list();
     return sd_bus_message_append(reply, "b", has_songs() ? 1 : 0);
 }
 int get_can_pause(sd_bus *, const char *, const char *, const char *, sd_bus_message *reply,
                   void *, sd_bus_error *)
 {
+    need_list();
     return sd_bus_message_append(reply, "b", can_pause() ? 1 : 0);
 }
 
@@ -377,6 +391,8 @@ void remote_stop()
 
 void remote_carry_out(RemoteCommand c)
 {
+    if (c != RemoteCommand::NONE && c != RemoteCommand::RAISE)
+        need_list();
     const PlayerState &p = player_state;
     // Next and previous go round the list from the loaded song, or from the picked one (after
     // stop, the stopped song).

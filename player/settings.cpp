@@ -112,6 +112,12 @@ void player_load_settings()
     player_read_playlist();
 }
 
+void player_load_settings_once()
+{
+    if (player_state.first_open)
+        player_load_settings();
+}
+
 bool player_save_settings()
 {
     const PlayerState &p = player_state;

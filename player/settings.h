@@ -2,8 +2,9 @@
 // player/settings.h -- what SONGBAY keeps between runs: the playlist in mplayer/playlist.als
 // and section [player] of config.txt (media_n, volume, pan).
 //
-// Both are read on the first opening of the window and written only when the window is closed
-// with its close button; changes made after that are lost when the program ends.
+// Both are read once in a run, by whichever needs them first: the window's first opening or the
+// desktop's first call on the session bus (remote.h). They are written only when the window is
+// closed with its close button; changes made after that are lost when the program ends.
 #pragma once
 
 constexpr const char *PLAYER_FOLDER = "mplayer";   // below the start folder
@@ -18,6 +19,9 @@ void player_read_settings();
 void player_read_playlist();
 // player_read_settings, then player_read_playlist.
 void player_load_settings();
+// player_load_settings unless it ran already in this run (first_open clear). Reading them again
+// would put media_n back over a list that a missing file emptied, and forget the list's changes.
+void player_load_settings_once();
 // Writes the list to playlist.als whole or not at all (platform/safe_write.h: a failed write
 // leaves the old list whole and is said on the console), then media_n, volume and pan to [player] and config.txt.
 // False when the list could not be written.

@@ -8,6 +8,7 @@
 #include "video/input.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <set>
@@ -247,10 +248,14 @@ void player_seek(int offset, int free_length)
     PlayerState &p = player_state;
     if (!p.song || free_length <= 0)
         return;
-    const long long target = static_cast<long long>(offset) * p.song_total_secs / free_length;
+    // In milliseconds: counted in whole seconds, a thumb in the middle of an 18 s song (8.98 s)
+    // would land at 8 s, nearly a second before where it stands.
+    const long long target_ms =
+        static_cast<long long>(offset) * p.song_total_secs * 1000 / free_length;
     // Offsets count from the music's first byte: the tag in front of it is no part of the song.
     const int music_bytes = std::max(0, p.song_size - p.song->data_start);
-    const int at = mp3stream_seek_secs(p.song->stream, static_cast<int>(target), music_bytes);
+    const int at = mp3stream_seek_msecs(
+        p.song->stream, static_cast<int>(std::min<long long>(target_ms, INT_MAX)), music_bytes);
     if (at != -1)
         p.pending_seek = at;   // 0 too: back to the first byte
 }

@@ -26,6 +26,7 @@ namespace {
 
 DATAFILE *skin_data = nullptr;   // mpdata.dat, loaded for the rest of the run
 bool under_browser = false;      // the add button gave input to the file browser
+bool built = false;              // boxes and canvas made: later openings only show them again
 
 constexpr int SLIDER_THUMB_W = 7;
 constexpr int SLIDER_SHOW_H = 13;
@@ -256,14 +257,16 @@ void player_release_window()
     skin_data = nullptr;
     pressed_box = -1;
     under_browser = false;
+    built = false;
 }
 
 void player_open_window()
 {
-    PlayerState &p = player_state;
-    bool list_read = false;
-    if (p.first_open) {
-        player_read_settings();
+    const PlayerState &p = player_state;
+    const bool first_time = !built;
+    if (first_time) {
+        // The desktop's media keys may have read the list and started a song already.
+        player_load_settings_once();
         if (!player_load_skin()) {
             player_open_request = 0;
             return;
@@ -279,8 +282,13 @@ void player_open_window()
             return;
         }
         build_window();
-        player_read_playlist();
-        list_read = true;
+        built = true;
+        if (p.song && !p.need_new_song) {
+            // What plays or pauses was drawn nowhere while there was no canvas.
+            player_show_details();
+            player_show_time();
+            player_follow_seek();
+        }
     }
     player_open_request = 0;
     player_window_open = 1;
@@ -292,7 +300,7 @@ void player_open_window()
 
     save_without_pointer(player_under, 0, 0, x0(), y0(), PLAYER_W, PLAYER_H);
     put_with_pointer(player_canvas, 0, 0, x0(), y0(), PLAYER_W, PLAYER_H);
-    if (list_read) {
+    if (first_time) {
         playlist_size_thumb();
         playlist_draw(0, LIST_ROWS_AND_BAR);
     }

@@ -96,15 +96,11 @@ long wakeups(int pid)
     return -1;
 }
 
-}   // namespace
-
-TEST_F(RemoteE2E, MediaKeysPlaySkipAndPauseAndTheSongIsNamed)
+// Two songs in the playlist of an earlier run and the sound going into a file; the game under
+// its own session bus, whose address the returned Bus holds. Empty address when it failed.
+Bus start_under_bus(GameRun &run, const std::string &capture)
 {
-    if (run_cmd("command -v dbus-run-session >/dev/null && command -v dbus-send >/dev/null") != 0)
-        GTEST_SKIP() << "dbus-run-session and dbus-send (packages dbus-daemon, dbus-bin) needed";
-    GameRun run(nullptr);
     const std::string dir = run.folder();
-    const std::string capture = dir + "/capture.raw";
     std::string list;
     for (const auto &[name, hz, secs] :
          {std::tuple<const char *, double, int>{"a.mp3", FIRST_HZ, FIRST_SECS},
@@ -114,7 +110,7 @@ TEST_F(RemoteE2E, MediaKeysPlaySkipAndPauseAndTheSongIsNamed)
                  "cd '%s' && sox -q -R -n -r 44100 -c 2 -b 16 t.wav synth %d sine %g vol 0.5 && "
                  "lame --quiet -b 128 t.wav %s && rm t.wav",
                  dir.c_str(), secs, hz, name);
-        ASSERT_EQ(run_cmd(cmd), 0) << "sox and lame make the songs";
+        EXPECT_EQ(run_cmd(cmd), 0) << "sox and lame make the songs";
         const std::string path = dir + "/" + name;
         list += playlist_record(path, name, static_cast<long>(read_text(path).size()), secs);
     }
@@ -128,9 +124,35 @@ TEST_F(RemoteE2E, MediaKeysPlaySkipAndPauseAndTheSongIsNamed)
         << "#!/bin/sh\nexec dbus-run-session -- sh -c 'echo \"$DBUS_SESSION_BUS_ADDRESS\" > "
            "bus.txt; echo $$ > game.pid; exec \"$0\"' "
         << GAME_DIR "/tresselin\n";
-    ASSERT_EQ(run_cmd("chmod +x '" + dir + "/under_bus.sh'"), 0);
+    Bus bus;
+    if (run_cmd("chmod +x '" + dir + "/under_bus.sh'") != 0)
+        return bus;
     run.use_executable(dir + "/under_bus.sh");
+    if (!run.start())
+        return bus;
+    if (!wait_until([&] {
+            bus.address = read_text(dir + "/bus.txt");
+            return !bus.address.empty() && bus.address.back() == '\n';
+        }))
+        return Bus{};
+    bus.address.pop_back();
+    return bus;
+}
 
+bool bus_tools_missing()
+{
+    return run_cmd("command -v dbus-run-session >/dev/null && command -v dbus-send >/dev/null") != 0;
+}
+
+}   // namespace
+
+TEST_F(RemoteE2E, MediaKeysPlaySkipAndPauseAndTheSongIsNamed)
+{
+    if (bus_tools_missing())
+        GTEST_SKIP() << "dbus-run-session and dbus-send (packages dbus-daemon, dbus-bin) needed";
+    GameRun run(nullptr);
+    const std::string dir = run.folder();
+    const std::string capture = dir + "/capture.raw";
     headless_library();
     set_color_depth(32);
     set_color_conversion(COLORCONV_NONE);
@@ -138,22 +160,17 @@ TEST_F(RemoteE2E, MediaKeysPlaySkipAndPauseAndTheSongIsNamed)
         load_datafile(GAME_DIR "/mplayer/mpdata.dat"), unload_datafile);
     ASSERT_NE(skin_file, nullptr);
 
-    ASSERT_TRUE(run.start()) << run.output();
-    Bus bus;
-    ASSERT_TRUE(wait_until([&] {
-        bus.address = read_text(dir + "/bus.txt");
-        return !bus.address.empty() && bus.address.back() == '\n';
-    }));
-    bus.address.pop_back();
+    const Bus bus = start_under_bus(run, capture);
+    ASSERT_FALSE(bus.address.empty()) << run.output();
     EXPECT_EQ(run.output().find("session bus"), std::string::npos) << run.output();
     run.move(ASIDE_X, ASIDE_Y);
 
-    // Raise opens SONGBAY as F9 does; the playlist is read on its first opening.
-    EXPECT_NE(bus.get("CanPlay").find("boolean false"), std::string::npos) << "nothing read yet";
+    // The list of the last run is there for the desktop before any window opened.
+    EXPECT_NE(bus.get("CanPlay").find("boolean true"), std::string::npos);
+    // Raise opens SONGBAY as F9 does.
     bus.send("org.mpris.MediaPlayer2.Raise");
     ASSERT_TRUE(wait_until([&] { return run.shoot() && shows_play_button(run, skin_file.get()); }))
         << "Raise opens the window";
-    EXPECT_NE(bus.get("CanPlay").find("boolean true"), std::string::npos);
 
     // Play-pause starts the first song of the list.
     bus.call("PlayPause");
@@ -199,6 +216,37 @@ TEST_F(RemoteE2E, MediaKeysPlaySkipAndPauseAndTheSongIsNamed)
     const long after = wakeups(pid);
     ASSERT_GE(before, 0);
     EXPECT_LE(after - before, 3) << "the main thread woke " << after - before << " times";
+
+    run.alt_x();
+    EXPECT_EQ(run.wait_exit(20), 0) << run.output();
+}
+
+// The media keys work from the game's first moment: the desktop's play-pause starts the list
+// of the last run though SONGBAY's window was never opened, and F9 then shows that song playing.
+TEST_F(RemoteE2E, PlayPauseBeforeF9PlaysTheListOfTheLastRun)
+{
+    if (bus_tools_missing())
+        GTEST_SKIP() << "dbus-run-session and dbus-send (packages dbus-daemon, dbus-bin) needed";
+    GameRun run(nullptr);
+    const std::string capture = run.folder() + "/capture.raw";
+    const Bus bus = start_under_bus(run, capture);
+    ASSERT_FALSE(bus.address.empty()) << run.output();
+    run.move(ASIDE_X, ASIDE_Y);
+    ASSERT_TRUE(run.shoot());
+    const Rgb table = run.at(X0 + 300, Y0 + 178);
+
+    bus.call("PlayPause");
+    ASSERT_TRUE(wait_until([&] { return windows_of(capture, FIRST_HZ) >= 20; }, 30000))
+        << "a second of the first song is heard";
+    EXPECT_NE(bus.get("PlaybackStatus").find("\"Playing\""), std::string::npos);
+    EXPECT_EQ(value_of(bus.get("Metadata"), "xesam:title"), "a.mp3");
+    ASSERT_TRUE(run.shoot());
+    EXPECT_EQ(run.at(X0 + 300, Y0 + 178), table) << "no window opened for it";
+
+    run.key("F9");
+    EXPECT_TRUE(run.wait_shown([&] { return run.at(X0 + 300, Y0 + 178) == Rgb{255, 125, 0}; }))
+        << "F9 shows song 1 playing";
+    EXPECT_EQ(run.at(X0 + 300, Y0 + 194), (Rgb{255, 255, 255})) << "song 2 listed, waiting";
 
     run.alt_x();
     EXPECT_EQ(run.wait_exit(20), 0) << run.output();

@@ -6,6 +6,7 @@
 #include "player_fixture.h"
 
 #include "platform/session_bus.h"
+#include "support/playlist_record.h"
 #include "video/event_wait.h"
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <poll.h>
 #include <set>
@@ -324,6 +326,47 @@ TEST_F(RemoteTest, RaiseOpensTheWindowAsF9Does)
     EXPECT_EQ(call(ROOT_IFACE, "Raise", true), "");
     EXPECT_EQ(player_window_open, 1);
     EXPECT_EQ(player_open_request, 0);
+}
+
+// A player who never pressed F9 in this run still has the list of the last one: the media keys
+// and the sound menu read it as the window's first opening would, without drawing anything, and
+// the window that opens later shows what the desktop started instead of reading the file again.
+TEST_F(RemoteTest, MediaKeysWorkBeforeTheWindowWasEverOpened)
+{
+    std::ofstream(dir + "/mplayer/playlist.als", std::ios::binary)
+        << playlist_record(song_path("song1.mp3"), "song1.mp3",
+                           static_cast<long>(file_size(song_path("song1.mp3"))), 2)
+        << playlist_record(song_path("song2.mp3"), "song2.mp3",
+                           static_cast<long>(file_size(song_path("song2.mp3"))), 2);
+    write_config("[player]\nmedia_n = 2\nvolume = 100\n");
+    const auto table = clean_shot();
+
+    EXPECT_EQ(flag("CanPlay"), 1) << "the desktop's first question reads the list";
+    ASSERT_EQ(call(PLAYER_IFACE, "PlayPause", true), "");
+    EXPECT_EQ(status(), "Playing");
+    EXPECT_EQ(player_state.current, 0);
+    EXPECT_EQ(fake_sound.vol, 100) << "at the volume the settings keep";
+    EXPECT_EQ(metadata().title, "song1.mp3");
+    passes(3);
+    EXPECT_EQ(player_window_open, 0);
+    EXPECT_TRUE(ui::same_screen(*clean_shot(), *table)) << "nothing drawn on the table";
+
+    // The file changes behind the game's back: the list in memory is the one that plays.
+    std::ofstream(dir + "/mplayer/playlist.als", std::ios::binary | std::ios::trunc)
+        << playlist_record(song_path("song6.mp3"), "song6.mp3",
+                           static_cast<long>(file_size(song_path("song6.mp3"))), 2);
+    open_player();
+    ASSERT_EQ(player_window_open, 1);
+    EXPECT_EQ(player_state.count, 2) << "not read a second time";
+    EXPECT_EQ(player_state.current, 0);
+    EXPECT_EQ(status(), "Playing");
+    const int x0 = boxes[BOX_WINDOW].x, y0 = boxes[BOX_WINDOW].y;
+    EXPECT_EQ(getpixel(screen, x0 + 300, y0 + 178), makecol(255, 125, 0)) << "row 1 plays";
+    EXPECT_EQ(getpixel(screen, x0 + 300, y0 + 194), col_white) << "row 2 waits";
+    EXPECT_TRUE(ui::shows_text(screen, x0 + 155, y0 + 26, "Details on song being played:",
+                               makecol(56, 56, 56), list_font()))
+        << "the details of the song the desktop started";
+    EXPECT_TRUE(ui::shows_text(screen, x0 + 155, y0 + 52, "song1.mp3", col_black, list_font()));
 }
 
 TEST_F(RemoteTest, TitlesThatAreNotUtf8StillReachTheDesktop)
