@@ -135,9 +135,11 @@ void present_area(BITMAP *canvas, int x, int y, int w, int h)
     blit(zoom, screen, x * f, y * f, x * f, y * f, w * f, h * f);
 }
 
-int canvas_mouse_x() { return mouse_x / display_factor; }
+int canvas_coord(int window_coord) { return window_coord / display_factor; }
 
-int canvas_mouse_y() { return mouse_y / display_factor; }
+int canvas_mouse_x() { return canvas_coord(mouse_x); }
+
+int canvas_mouse_y() { return canvas_coord(mouse_y); }
 
 void place_mouse(int x, int y)
 {

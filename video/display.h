@@ -34,5 +34,7 @@ void present_area(BITMAP *canvas, int x, int y, int w, int h);
 // The library's mouse position in canvas pixels.
 int canvas_mouse_x();
 int canvas_mouse_y();
+// A mouse coordinate of the library's (window pixels) in canvas pixels.
+int canvas_coord(int window_coord);
 // Puts the library's mouse on the middle of a canvas pixel.
 void place_mouse(int x, int y);

@@ -29,11 +29,29 @@ constexpr long long FALLBACK_LONGEST_SLEEP_MS = 10;
 std::atomic<int> downs{0};             // buttons that went down since take_button_downs
 std::atomic<int> ups{0};               // buttons that came up since take_button_ups
 std::atomic<bool> input_seen{false};   // input arrived since the last wake-up was sent
+// Mouse places packed as x << 32 | y, or NO_PLACE.
+constexpr long long NO_PLACE = INT64_MIN;
+std::atomic<long long> first_down_place{NO_PLACE};
+std::atomic<long long> last_up_place{NO_PLACE};
 int loop_wake_fd = -1;                 // eventfd the loop sleeps on; -1 before install
 long sleeps = 0;
 
 void (*chained_mouse_callback)(int) = nullptr;
 void (*chained_key_callback)(int) = nullptr;
+
+long long pack_place(int x, int y)
+{
+    return static_cast<long long>(x) * (1LL << 32) + static_cast<uint32_t>(y);
+}
+
+bool unpack_place(long long place, int *x, int *y)
+{
+    if (place == NO_PLACE)
+        return false;
+    *x = static_cast<int>(place >> 32);
+    *y = static_cast<int>(static_cast<int32_t>(place & 0xffffffff));
+    return true;
+}
 
 long long steady_ms()
 {
@@ -139,10 +157,17 @@ void note_mouse_flags(int flags)
         up |= 1;
     if (flags & MOUSE_FLAG_RIGHT_UP)
         up |= 2;
-    if (down)
+    // The callback runs as the library handles each event in turn, so the mouse is where the
+    // event happened.
+    if (down) {
+        long long none = NO_PLACE;
+        first_down_place.compare_exchange_strong(none, pack_place(mouse_x, mouse_y));
         downs |= down;
-    if (up)
+    }
+    if (up) {
+        last_up_place = pack_place(mouse_x, mouse_y);
         ups |= up;
+    }
     input_arrived();   // movement too: the pointer follows the mouse
 }
 
@@ -151,6 +176,10 @@ void note_key() { input_arrived(); }
 int take_button_downs() { return downs.exchange(0); }
 
 int take_button_ups() { return ups.exchange(0); }
+
+bool take_press_place(int *x, int *y) { return unpack_place(first_down_place.exchange(NO_PLACE), x, y); }
+
+bool take_release_place(int *x, int *y) { return unpack_place(last_up_place.exchange(NO_PLACE), x, y); }
 
 void wake_main_loop()
 {

@@ -32,6 +32,11 @@ void install_input_wakers();
 // Buttons (bit 0 left, bit 1 right) that went down / came up since the previous call.
 int take_button_downs();
 int take_button_ups();
+// Where the library's mouse was (window pixels) when the first button since the previous call
+// went down / the last one came up. False when none did. The loop may look a while after the
+// event, and by then the mouse may have moved on: a press belongs where it was made.
+bool take_press_place(int *x, int *y);
+bool take_release_place(int *x, int *y);
 // What the callbacks do, for tests and for the library-less paths: latch and wake.
 void note_mouse_flags(int flags);
 void note_key();

@@ -21,6 +21,9 @@ TargetPointerHooks target_pointer_hooks = {nullptr, nullptr, nullptr};
 
 namespace {
 
+bool pinned = false;        // pin_pointer_once was called since the last update_pointer
+int pinned_x, pinned_y;     // where, in window pixels
+
 void use_picture(int index, int w, int h, int focus_x, int focus_y)
 {
     pointer_w = w;
@@ -110,10 +113,18 @@ void init_pointer()
     mouse_pos_y = pointer_y = pointer_prev_y = cy;
 }
 
+void pin_pointer_once(int window_x, int window_y)
+{
+    pinned = true;
+    pinned_x = window_x;
+    pinned_y = window_y;
+}
+
 void update_pointer()
 {
-    const int mx = canvas_mouse_x();
-    const int my = canvas_mouse_y();
+    const int mx = pinned ? canvas_coord(pinned_x) : canvas_mouse_x();
+    const int my = pinned ? canvas_coord(pinned_y) : canvas_mouse_y();
+    pinned = false;
     pointer_x = mouse_pos_x = mx;
     pointer_y = mouse_pos_y = my;
 

@@ -35,6 +35,9 @@ extern TargetPointerHooks target_pointer_hooks;
 void init_pointer();
 // Samples the mouse, leaves a target pointer that the mouse left, redraws if it moved.
 void update_pointer();
+// The next update_pointer takes this place (window pixels) instead of where the mouse is now:
+// the pass that handles a press or a release then handles it where it was made.
+void pin_pointer_once(int window_x, int window_y);
 // Copies bmp's area into scratch_a (0,0) with the pointer taken out.
 void grab_area(BITMAP *bmp, int x, int y, int w, int h);
 // Copies scratch_a's w x h back to bmp at (x,y) with the pointer drawn on top and

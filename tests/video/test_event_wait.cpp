@@ -7,6 +7,7 @@
 #include "video/bg_manager.h"
 #include "video/event_wait.h"
 #include "video/input.h"
+#include "video/pointer.h"
 
 #include <allegro.h>
 #include <allegro/platform/aintunix.h>
@@ -93,6 +94,59 @@ TEST_F(Latches, ClicksBetweenPassesReachTheEdgeFlags)
         EXPECT_EQ(run(c.events, true), c.left) << c.why;
         headless_setup(32);
         EXPECT_EQ(run(c.events, false), c.right) << c.why;
+    }
+    headless_setup(32);
+}
+
+// The loop may come round to a press or a release a while after it happened, when the mouse
+// has moved on: the pass that handles it still sees the pointer where it was made, and the pass
+// after sees where the mouse is. Events: d/u left down/up at a place, m a move to one.
+TEST_F(Latches, APressAndAReleaseAreHandledWhereTheyWereMade)
+{
+    struct Event {
+        char what;
+        int x, y;
+    };
+    struct Case {
+        std::vector<std::vector<Event>> before_each_pass;
+        std::vector<std::pair<int, int>> pointer_each_pass;
+        const char *why;
+    };
+    const Case cases[] = {
+        {{{{'m', 100, 100}, {'d', 100, 100}, {'m', 300, 280}}, {}},
+         {{100, 100}, {300, 280}},
+         "a press, then a move before the loop looked: the press where it was made"},
+        {{{{'d', 40, 50}}, {{'m', 200, 50}, {'u', 200, 50}, {'m', 420, 390}}, {}},
+         {{40, 50}, {420, 390}, {200, 50}},
+         "a drag let go, then a move: the release pass is at the place of letting go"},
+        {{{{'m', 60, 70}, {'d', 60, 70}, {'u', 60, 70}, {'m', 500, 500}}, {}, {}},
+         {{60, 70}, {60, 70}, {500, 500}},
+         "a click shorter than a pass: press and release both where it was made"},
+        {{{{'m', 10, 20}}, {{'m', 30, 40}}},
+         {{10, 20}, {30, 40}},
+         "moves alone: the pointer follows the mouse"},
+    };
+    for (const Case &c : cases) {
+        headless_setup(32);
+        std::vector<std::pair<int, int>> seen;
+        for (const std::vector<Event> &events : c.before_each_pass) {
+            for (const Event &e : events) {
+                mouse_x = e.x;
+                mouse_y = e.y;
+                if (e.what == 'd')
+                    mouse_b |= 1;
+                if (e.what == 'u')
+                    mouse_b &= ~1;
+                note_mouse_flags(e.what == 'd'   ? MOUSE_FLAG_LEFT_DOWN
+                                 : e.what == 'u' ? MOUSE_FLAG_LEFT_UP
+                                                 : MOUSE_FLAG_MOVE);
+            }
+            sample_buttons();
+            periodic_update();
+            seen.emplace_back(mouse_pos_x, mouse_pos_y);
+            age_buttons();
+        }
+        EXPECT_EQ(seen, c.pointer_each_pass) << c.why;
     }
     headless_setup(32);
 }
