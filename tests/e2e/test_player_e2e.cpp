@@ -16,8 +16,8 @@
 #include <fstream>
 #include <memory>
 #include <string>
-#include <thread>
 #include <sys/wait.h>
+#include <thread>
 #include <tuple>
 #include <unistd.h>
 #include <vector>
@@ -229,10 +229,10 @@ private:
 
 struct GapCase {
     const char *what;
-    int song_rate;        // Hz the songs are made at
-    const char *encoder;  // lame's options
-    int busy;             // processes keeping the cores busy while the songs play
-    int limit_ms;         // the longest silence allowed between the songs
+    int song_rate;         // Hz the songs are made at
+    const char *encoder;   // lame's options
+    int busy;              // processes keeping the cores busy while the songs play
+    int limit_ms;          // the longest silence allowed between the songs
 };
 
 // Plays two 4 s songs in a row and measures, in the capture, the longest silence between the
@@ -283,7 +283,8 @@ void measure_gap(const GapCase &c, double *gap_ms)
         const BusyCores busy(c.busy);
         ASSERT_EQ(busy.count(), static_cast<size_t>(c.busy));
         run.click(PLAY_X, PLAY_Y);
-        ASSERT_TRUE(wait_until([&] { return count_of(classify(capture, TONES), 'B') >= 20; }, 60000))
+        ASSERT_TRUE(
+            wait_until([&] { return count_of(classify(capture, TONES), 'B') >= 20; }, 60000))
             << "the second song follows the first";
     }
     run.alt_x();

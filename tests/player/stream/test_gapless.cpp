@@ -88,7 +88,8 @@ void expect_exactly_then_silence(const Pcm &recorded, size_t from, const Pcm &wa
 {
     ASSERT_GE(recorded.size(), from + want.size());
     const auto diff = std::mismatch(want.begin(), want.end(), recorded.begin() + from);
-    EXPECT_EQ(diff.first - want.begin(), static_cast<long>(want.size())) << "first differing sample";
+    EXPECT_EQ(diff.first - want.begin(), static_cast<long>(want.size()))
+        << "first differing sample";
     const long loud = std::count_if(recorded.begin() + from + want.size(), recorded.end(),
                                     [](int16_t v) { return v != 0; });
     EXPECT_EQ(loud, 0) << "samples after the music";
@@ -128,12 +129,16 @@ TEST_F(Mp3Gapless, EverySampleOfTheSongAndNoMore)
     };
     const Case cases[] = {
         {"44.1 kHz stereo at 128 kbit/s", cbr, 0},
-        {"variable bitrate, with a Xing header", make_song("vbr", CD, "2.5 sine 440 vol 0.5", "-V2"), 0},
+        {"variable bitrate, with a Xing header",
+         make_song("vbr", CD, "2.5 sine 440 vol 0.5", "-V2"), 0},
         // At 48 kbit/s and less, LAME's first frame here has no room for its tag.
         {"22.05 kHz mono (576-sample frames)",
          make_song("m2", "-r 22050 -c 1 -b 16", "2.3 sine 440 vol 0.5", "-m m -b 64"), 0},
-        {"8 kHz stereo (MPEG-2.5)", make_song("m25", "-r 8000 -c 2 -b 16", "2.3 sine 440 vol 0.5", "-b 32"), 0},
-        {"padding of more than two frames: the last frames give nothing", {padded, cbr.samples}, 2500},
+        {"8 kHz stereo (MPEG-2.5)",
+         make_song("m25", "-r 8000 -c 2 -b 16", "2.3 sine 440 vol 0.5", "-b 32"), 0},
+        {"padding of more than two frames: the last frames give nothing",
+         {padded, cbr.samples},
+         2500},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -160,7 +165,7 @@ TEST_F(Mp3Gapless, ChainedSongsMeetWithoutSilence)
         const char *what;
         const char *format;   // sox's output options
         const char *encoder;
-        const char *a, *b;    // the two songs' tones
+        const char *a, *b;   // the two songs' tones
     };
     const Case cases[] = {
         {"44.1 kHz", "-r 44100 -c 2 -b 16", "-b 128", "sine 440", "sine 660"},
@@ -168,9 +173,12 @@ TEST_F(Mp3Gapless, ChainedSongsMeetWithoutSilence)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        const Song a = make_song("first", c.format, std::string("2.5 ") + c.a + " vol 0.5", c.encoder);
-        const Song b = make_song("second", c.format, std::string("1.5 ") + c.b + " vol 0.5", c.encoder);
-        const Pcm want = joined(gapless_decode(read_file(a.path)), gapless_decode(read_file(b.path)));
+        const Song a =
+            make_song("first", c.format, std::string("2.5 ") + c.a + " vol 0.5", c.encoder);
+        const Song b =
+            make_song("second", c.format, std::string("1.5 ") + c.b + " vol 0.5", c.encoder);
+        const Pcm want =
+            joined(gapless_decode(read_file(a.path)), gapless_decode(read_file(b.path)));
         ASSERT_EQ(static_cast<long>(want.size()), 2 * (a.samples + b.samples));
 
         StandInAudio audio;
@@ -198,7 +206,8 @@ TEST_F(Mp3Gapless, ChainedSongsMeetWithoutSilence)
 // whole, as the plain decode gives it.
 TEST_F(Mp3Gapless, WithoutAnInfoFrameEveryFramePlaysWhole)
 {
-    const Song plain = make_song("untagged", "-r 44100 -c 2 -b 16", "2.5 sine 440 vol 0.5", "-t -b 128");
+    const Song plain =
+        make_song("untagged", "-r 44100 -c 2 -b 16", "2.5 sine 440 vol 0.5", "-t -b 128");
     const Bytes file = read_file(plain.path);
     const Pcm want = reference_decode(file);
     EXPECT_EQ(want.size(), frame_offsets(file).size() * 2304);

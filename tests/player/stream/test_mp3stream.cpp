@@ -442,8 +442,8 @@ TEST(Mp3Poll, ResynchronisesAfterDamage)
     const Pcm reference = reference_decode(music);
     const int ref_frames = static_cast<int>(reference.size() / SAMPLES_PER_STEREO_FRAME);
     const Pcm &rec = stand_in.recorded;
-    const auto last = std::search(rec.begin(), rec.end(), reference.end() - SAMPLES_PER_STEREO_FRAME,
-                                  reference.end());
+    const auto last = std::search(rec.begin(), rec.end(),
+                                  reference.end() - SAMPLES_PER_STEREO_FRAME, reference.end());
     ASSERT_NE(last, rec.end()) << "the song's last frame, whole";
     const size_t end = static_cast<size_t>(last - rec.begin()) + SAMPLES_PER_STEREO_FRAME;
     int equal = 0;
