@@ -285,7 +285,9 @@ void measure_gap(const GapCase &c, double *gap_ms)
         run.click(PLAY_X, PLAY_Y);
         ASSERT_TRUE(
             wait_until([&] { return count_of(classify(capture, TONES), 'B') >= 20; }, 60000))
-            << "the second song follows the first";
+            << "the second song follows the first\n"
+            << classify(capture, TONES).substr(0, 400) << "\n"
+            << run.output();
     }
     run.alt_x();
     EXPECT_GE(run.wait_exit(20), 0);
