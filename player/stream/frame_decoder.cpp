@@ -12,6 +12,7 @@ struct FrameDecoder {
     mpg123_handle *handle;
     FrameFacts facts;
     int channels;   // channels every frame comes out with, or 0 for each frame's own
+    bool gapless;   // the Info frame read and the encoder's delay and padding cut
 };
 
 namespace {
@@ -21,18 +22,31 @@ bool library_ready = false;
 // Every rate the three MPEG versions use, so the library never converts.
 constexpr long RATES[] = {44100, 48000, 32000, 22050, 24000, 16000, 11025, 12000, 8000};
 
-// Output in 16-bit samples at every rate, with channels as given (0: each frame's own), then a
-// fresh feed. The flags survive mpg123_open_feed, so a reset keeps them.
-bool configure(mpg123_handle *h, int channels)
+// Gapless: the library reads the Info frame (giving no sound for it) and cuts the encoder's
+// delay and padding it describes; else the Info frame is decoded as the frame of silence it
+// also is, and every frame comes out whole. The flags survive mpg123_open_feed.
+bool set_trimming(mpg123_handle *h, bool gapless)
 {
+    const long on = gapless ? MPG123_GAPLESS : MPG123_IGNORE_INFOFRAME;
+    const long off = gapless ? MPG123_IGNORE_INFOFRAME : MPG123_GAPLESS;
+    return mpg123_param(h, MPG123_REMOVE_FLAGS, off, 0.0) == MPG123_OK &&
+           mpg123_param(h, MPG123_ADD_FLAGS, on, 0.0) == MPG123_OK;
+}
+
+// Output in 16-bit samples at every rate, with the decoder's channels (0: each frame's own) and
+// trimming, then a fresh feed. The flags survive mpg123_open_feed, so a reset keeps them.
+bool configure(const FrameDecoder *d)
+{
+    mpg123_handle *h = d->handle;
+    const int channels = d->channels;
     const long layout = channels == 1 ? MPG123_MONO_MIX : channels == 2 ? MPG123_FORCE_STEREO : 0;
-    if (mpg123_param(h, MPG123_REMOVE_FLAGS,
-                     MPG123_GAPLESS | MPG123_FORCE_MONO | MPG123_FORCE_STEREO, 0.0) != MPG123_OK)
+    if (mpg123_param(h, MPG123_REMOVE_FLAGS, MPG123_FORCE_MONO | MPG123_FORCE_STEREO, 0.0) !=
+            MPG123_OK ||
+        !set_trimming(h, d->gapless))
         return false;
     // NO_RESYNC: given a frame it rejects, the library must fail rather than hunt for sync inside
     // the bytes we handed it and decode some other "frame" from the middle of our data.
-    const long flags =
-        MPG123_IGNORE_INFOFRAME | MPG123_NO_READAHEAD | MPG123_NO_RESYNC | MPG123_QUIET | layout;
+    const long flags = MPG123_NO_READAHEAD | MPG123_NO_RESYNC | MPG123_QUIET | layout;
     if (mpg123_param(h, MPG123_ADD_FLAGS, flags, 0.0) != MPG123_OK)
         return false;
     if (mpg123_format_none(h) != MPG123_OK)
@@ -63,7 +77,7 @@ FrameDecoder *frame_decoder_create()
     // generic C decoder by at most one LSB, which nobody hears; a reference decode made in the
     // same process gets the same choice and matches exactly.
     d->handle = mpg123_new(nullptr, &err);
-    if (!d->handle || !configure(d->handle, 0)) {
+    if (!d->handle || !configure(d)) {
         frame_decoder_destroy(d);
         return nullptr;
     }
@@ -84,7 +98,7 @@ bool frame_decoder_set_channels(FrameDecoder *decoder, int channels)
     if (channels != 1 && channels != 2)
         return false;
     decoder->channels = channels;
-    if (!configure(decoder->handle, channels))
+    if (!configure(decoder))
         return false;
     // The library makes its working room for a channel mode the first time it meets a frame of
     // that mode. One silent frame of each, decoded now, makes it all before playing starts, so a
@@ -100,6 +114,14 @@ bool frame_decoder_set_channels(FrameDecoder *decoder, int channels)
     }
     frame_decoder_reset(decoder);
     return true;
+}
+
+bool frame_decoder_set_gapless(FrameDecoder *decoder, bool on)
+{
+    decoder->gapless = on;
+    const bool done = set_trimming(decoder->handle, on);
+    frame_decoder_reset(decoder);
+    return done;
 }
 
 void frame_decoder_reset(FrameDecoder *decoder)
@@ -152,12 +174,19 @@ bool frame_decoder_decode(FrameDecoder *decoder, const unsigned char *frame, int
             memcpy(out + written, audio, bytes);
         written += static_cast<int>(bytes);
     }
-    // With read-ahead off, a whole frame always comes out at once (as silence when its bit
-    // reservoir is missing). Nothing out means the library kept our bytes for later, and that
-    // would shift every following frame: start clean instead.
+    // With read-ahead off, a frame always comes out at once (as silence when its bit reservoir is
+    // missing), cut short where it holds delay or padding. Nothing out is then one of two things.
+    // The library took the frame and made no sound of it: the Info frame, or a frame wholly
+    // delay or padding; that frame is done. Or it kept our bytes for later, which would shift
+    // every following frame: start clean instead. Only kept bytes are still in its input buffer.
     if (written == 0) {
-        frame_decoder_reset(decoder);
-        return false;
+        long kept = 0;
+        double unused = 0.0;
+        if (mpg123_getstate(decoder->handle, MPG123_BUFFERFILL, &kept, &unused) != MPG123_OK ||
+            kept != 0) {
+            frame_decoder_reset(decoder);
+            return false;
+        }
     }
     *produced = written;
     *consumed = total;

@@ -201,11 +201,28 @@ Resync resynchronise(Mp3Stream *s, const unsigned char *window, int window_len, 
 
 enum class Fill { Full, Ended, Corrupt };
 
+// Moves what the carry holds, as much as fits, into out from *produced on.
+void take_carry(Mp3Stream *s, unsigned char *out, int size, int *produced)
+{
+    const int n = std::min(s->carry_len, size - *produced);
+    if (n <= 0)
+        return;
+    memcpy(out + *produced, s->carry + s->carry_from, static_cast<size_t>(n));
+    *produced += n;
+    s->carry_from += n;
+    s->carry_len -= n;
+}
+
 // Decodes frames of s into out from *produced on until size bytes are there (Full), the data
 // has ended (Ended: the tail stays silent), or nothing decodable was found (Corrupt). When the
 // current half is used up in joined mode, the other becomes current and this one wants data.
+// Frames cut by the encoder's delay or padding give less than a frame, or nothing, so the buffer
+// rarely ends on a frame's end: the frame that does not fit is decoded into the carry, and what
+// did not fit is the start of the next buffer. The carry is empty whenever Ended is returned.
 Fill decode_into(Mp3Stream *s, unsigned char *out, int size, int *produced)
 {
+    take_carry(s, out, size, produced);
+
     const bool joined = !s->other_wanted;
     const unsigned char *window;
     int window_len;
@@ -225,18 +242,32 @@ Fill decode_into(Mp3Stream *s, unsigned char *out, int size, int *produced)
         const int remaining = window_len - s->cursor;
         if (remaining <= 0)
             return Fill::Ended;
+        if (s->taken > 0) {   // the decoder read this frame at creation
+            s->cursor += s->taken;
+            s->taken = 0;
+            ++s->frames_decoded;
+            continue;
+        }
         int got = 0, used = 0;
-        unsigned char *at = out + *produced;
-        if (!decode_frame(s, window + s->cursor, remaining, at, size - *produced, &got, &used)) {
-            const Resync r = resynchronise(s, window, window_len, at, size - *produced, &got, &used);
+        const bool fits = size - *produced >= s->frame_pcm_bytes;
+        unsigned char *at = fits ? out + *produced : s->carry;
+        const int room = fits ? size - *produced : s->frame_pcm_bytes;
+        if (!decode_frame(s, window + s->cursor, remaining, at, room, &got, &used)) {
+            const Resync r = resynchronise(s, window, window_len, at, room, &got, &used);
             if (r == Resync::EndOfData)
                 return Fill::Ended;
             if (r == Resync::Nothing)
                 return Fill::Corrupt;
         }
         s->cursor += used;
-        *produced += got;
         ++s->frames_decoded;
+        if (fits) {
+            *produced += got;
+        } else {
+            s->carry_from = 0;
+            s->carry_len = got;
+            take_carry(s, out, size, produced);
+        }
     }
 
     if (s->cursor >= s->half_len) {
@@ -327,7 +358,10 @@ Mp3Stream *mp3stream_create(const unsigned char *data, int len, bool last_block)
     // Mono and stereo frames may alternate in one legal file, and its first frame says nothing
     // of the rest: every stream plays in stereo, mono frames on both channels, so a stereo frame
     // anywhere keeps its two channels.
-    if (first < 0 || !frame_decoder_set_channels(decoder, 2)) {
+    // The trial took the Info frame for a frame of silence, as it is to anything but the library
+    // reading it; playing, the library reads it and trims the song by it.
+    if (first < 0 || !frame_decoder_set_gapless(decoder, true) ||
+        !frame_decoder_set_channels(decoder, 2)) {
         frame_decoder_destroy(decoder);
         return nullptr;
     }
@@ -369,6 +403,13 @@ Mp3Stream *mp3stream_create(const unsigned char *data, int len, bool last_block)
     s->audio = nullptr;
     // In the stream's layout, not the trial's (which decoded the first frame as it is).
     s->frame_pcm_bytes = facts.samples * 2 * channels_of(s);
+    s->carry = new (std::nothrow) unsigned char[static_cast<size_t>(s->frame_pcm_bytes)];
+    if (!s->carry) {
+        mp3stream_destroy(s);
+        return nullptr;
+    }
+    s->carry_from = 0;
+    s->carry_len = 0;
 
     XingHeader xing{};
     if (read_xing(data, len, first, facts, &xing)) {
@@ -382,7 +423,18 @@ Mp3Stream *mp3stream_create(const unsigned char *data, int len, bool last_block)
     if (s->xing && (s->xing->flags & XING_FRAMES))
         s->total_frames = static_cast<int>(std::min<uint32_t>(s->xing->frames, INT_MAX));
 
-    return s;   // the decoder was reset when its layout was set: no state of the trial is left
+    // The decoder was reset when its layout was set: no state of the trial is left. An Info frame
+    // gives no sound, and reading it the library keeps a copy of its table of contents, which
+    // allocates: it is given the frame now, while allocating is allowed, and the first poll steps
+    // over it. Any other first frame is decoded when played, like the rest.
+    int produced = 0, consumed = 0;
+    if (frame_decoder_decode(decoder, data + first, len - first, trial, MP3_TRIAL_BYTES, &produced,
+                             &consumed) &&
+        produced == 0)
+        s->taken = consumed;
+    else
+        frame_decoder_reset(decoder);
+    return s;
 }
 
 void mp3stream_destroy(Mp3Stream *stream)
@@ -394,6 +446,7 @@ void mp3stream_destroy(Mp3Stream *stream)
     delete[] stream->buf1;
     delete[] stream->buf2;
     delete[] stream->joined;
+    delete[] stream->carry;
     delete stream->xing;
     frame_decoder_destroy(stream->decoder);
     delete stream;
@@ -416,12 +469,13 @@ int mp3stream_play(Mp3Stream *stream, int buffer_bytes, int volume, int pan)
     frames = std::min(frames, std::max(1, by_time));
     // One poll must not run past the end of both halves while more data is due, or a legal file
     // would stop with an underrun the caller could not prevent. Only high bitrates at 16 kHz and
-    // below can get there; for them the buffer holds fewer frames.
+    // below can get there; for them the buffer holds fewer frames. Two frames more may go into
+    // one buffer: the Info frame and the first frame cut by the encoder's delay give little.
     if (stream->last_len == -1) {
         FrameFacts f{};
         f.lsf = stream->lsf;
         f.freq = stream->freq;
-        const int fit = stream->half_len / frame_max_bytes(f);
+        const int fit = stream->half_len / frame_max_bytes(f) - 2;
         frames = std::max(1, std::min(frames, fit));
     }
     const int samples = frames * stream->frame_pcm_bytes / channels_of(stream) / 2;
@@ -511,6 +565,8 @@ void mp3stream_restart_data(Mp3Stream *stream)
     stream->other_wanted = true;
     stream->last_len = -1;
     stream->drain_count = 0;
+    stream->carry_len = 0;   // the old place's sound
+    stream->taken = 0;
     frame_decoder_reset(stream->decoder);
 }
 

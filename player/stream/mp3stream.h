@@ -61,7 +61,7 @@ struct Mp3Stream {
     int last_len;            // -1 while more data follows, else valid bytes of the final block
     FrameDecoder *decoder;   // decoder state
     XingHeader *xing;        // none when the first frame has no Xing header
-    int frame_pcm_bytes;     // PCM bytes one frame decodes to
+    int frame_pcm_bytes;     // PCM bytes one frame decodes to, unless trimming cuts it
     int frame_bytes;         // byte length of the first frame, header included
     int bitrate;             // bits per second of the first frame
     int frames_decoded;      // frames decoded so far: the position counter
@@ -71,7 +71,8 @@ struct Mp3Stream {
     bool stereo;             // always: a mono frame sounds on both channels, and a file whose
                              //   frames change mode keeps its stereo ones
     int bits;                // 16
-    int frames_per_audio_buffer;   // frames decoded into each audio buffer; set by mp3stream_play
+    int frames_per_audio_buffer;   // each audio buffer holds this many frames' PCM; set by
+                                   //   mp3stream_play
     int drain_count;               // silent buffers still to hand over after the data ended
     int lsf;                       // first frame's version (MPEG-2/2.5) and sampling-frequency
     int mpeg25;                    //   index: a frame that differs in these would play at the
@@ -80,6 +81,11 @@ struct Mp3Stream {
     int volume, pan;               // as the last play asked, for an audio stream made anew
     Mp3Stream *successor;          // not owned: the next song, taking over the audio stream
                                    //   the moment this one's data ends (mp3stream_chain)
+    unsigned char *carry;          // one frame's PCM room: a frame decoded when the audio
+                                   //   buffer had less room left, kept for the next buffer
+    int carry_from, carry_len;     // the carry's bytes still to hand over
+    int taken;                     // bytes at the cursor the decoder has read already (an Info
+                                   //   frame, at creation), else 0
 };
 
 // A stream over the first block of a file (len bytes, copied), or none when no Layer III frame

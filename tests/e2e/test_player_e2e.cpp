@@ -11,12 +11,15 @@
 #include <allegro.h>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <sys/wait.h>
 #include <thread>
 #include <tuple>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -191,11 +194,53 @@ TEST_F(PlayerE2E, AddPlayPauseAndCloseWithRealSound)
     }
 }
 
-// Two songs in a row through the real sound system: what the device gets between the end of
-// the first and the start of the second is no longer than 150 ms of silence, everything
-// included (the encoder's delay and padding, the handing on, the mixer).
-TEST_F(PlayerE2E, TheSecondSongFollowsTheFirstWithoutAGap)
+namespace {
+
+// Processes that keep every core busy for as long as the object lives: the machine a player's
+// browser or compiler keeps busy, on which the main loop comes round late.
+class BusyCores {
+public:
+    explicit BusyCores(int count)
+    {
+        for (int i = 0; i < count; i++) {
+            const pid_t pid = fork();
+            if (pid == 0) {
+                execl("/bin/sh", "sh", "-c", "while :; do :; done", static_cast<char *>(nullptr));
+                _exit(127);
+            }
+            if (pid > 0)
+                pids_.push_back(pid);
+        }
+    }
+    ~BusyCores()
+    {
+        for (const pid_t pid : pids_) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+    BusyCores(const BusyCores &) = delete;
+    BusyCores &operator=(const BusyCores &) = delete;
+    size_t count() const { return pids_.size(); }
+
+private:
+    std::vector<pid_t> pids_;
+};
+
+struct GapCase {
+    const char *what;
+    int song_rate;         // Hz the songs are made at
+    const char *encoder;   // lame's options
+    int busy;              // processes keeping the cores busy while the songs play
+    int limit_ms;          // the longest silence allowed between the songs
+};
+
+// Plays two 4 s songs in a row and measures, in the capture, the longest silence between the
+// first song's last 50 ms window and the second song's first lasting run: the device runs at
+// 44.1 kHz, whatever the songs' rate, as a sound card does.
+void measure_gap(const GapCase &c, double *gap_ms)
 {
+    *gap_ms = -1;
     GameRun run(nullptr);
     const std::string dir = run.folder();
     const std::string capture = dir + "/capture.raw";
@@ -203,13 +248,12 @@ TEST_F(PlayerE2E, TheSecondSongFollowsTheFirstWithoutAGap)
          {std::pair<const char *, double>{"a.mp3", FIRST_HZ}, {"b.mp3", SECOND_HZ}}) {
         char cmd[512];
         snprintf(cmd, sizeof cmd,
-                 "cd '%s' && sox -q -R -n -r 44100 -c 2 -b 16 t.wav synth 4 sine %g vol 0.5 && "
-                 "lame --quiet -b 128 t.wav %s && rm t.wav",
-                 dir.c_str(), hz, name);
+                 "cd '%s' && sox -q -R -n -r %d -c 2 -b 16 t.wav synth 4 sine %g vol 0.5 && "
+                 "lame --quiet %s t.wav %s && rm t.wav",
+                 dir.c_str(), c.song_rate, hz, c.encoder, name);
         ASSERT_EQ(run_cmd(cmd), 0) << "sox and lame make the songs";
     }
-    std::ofstream(dir + "/config.txt")
-        << shipped_config() << alsa_capture_config(capture);
+    std::ofstream(dir + "/config.txt") << shipped_config() << alsa_capture_config(capture, RATE);
 
     headless_library();
     set_color_depth(32);
@@ -235,9 +279,16 @@ TEST_F(PlayerE2E, TheSecondSongFollowsTheFirstWithoutAGap)
     ASSERT_TRUE(wait_until([&] {
         return run.shoot() && run.at(BROWSER_LIST_X, BROWSER_LIST_Y) != Rgb{255, 255, 255};
     })) << "the browser closes after its command";
-    run.click(PLAY_X, PLAY_Y);
-    ASSERT_TRUE(wait_until([&] { return count_of(classify(capture, TONES), 'B') >= 20; }, 30000))
-        << "the second song follows the first";
+    {
+        const BusyCores busy(c.busy);
+        ASSERT_EQ(busy.count(), static_cast<size_t>(c.busy));
+        run.click(PLAY_X, PLAY_Y);
+        ASSERT_TRUE(
+            wait_until([&] { return count_of(classify(capture, TONES), 'B') >= 20; }, 60000))
+            << "the second song follows the first\n"
+            << classify(capture, TONES).substr(0, 400) << "\n"
+            << run.output();
+    }
     run.alt_x();
     EXPECT_GE(run.wait_exit(20), 0);
 
@@ -264,9 +315,31 @@ TEST_F(PlayerE2E, TheSecondSongFollowsTheFirstWithoutAGap)
         quiet = std::abs(v) < 64 ? quiet + 1 : 0;
         longest = std::max(longest, quiet);
     }
-    std::printf("[ gap ] %.1f ms of silence between the songs in the capture\n",
-                longest * 1000.0 / RATE);
-    EXPECT_LE(longest, static_cast<size_t>(RATE) * 150 / 1000) << kinds;
+    *gap_ms = longest * 1000.0 / RATE;
+    std::printf("[ gap ] %s: %.1f ms of silence between the songs in the capture\n", c.what,
+                *gap_ms);
+    EXPECT_LE(*gap_ms, c.limit_ms) << kinds;
+}
+
+}   // namespace
+
+// Two songs in a row through the real sound system: what the device gets between the end of
+// the first and the start of the second is no longer than 150 ms of silence, everything
+// included (the handing on, the mixer, a main loop that comes round late), also with every
+// core kept busy; at 8 kHz, where a frame lasts 72 ms, 300 ms.
+TEST_F(PlayerE2E, TheSecondSongFollowsTheFirstWithoutAGap)
+{
+    const GapCase cases[] = {
+        {"44.1 kHz, idle", 44100, "-b 128", 0, 150},
+        {"44.1 kHz, both cores busy", 44100, "-b 128", 2, 150},
+        {"8 kHz, idle", 8000, "-b 32", 0, 300},
+    };
+    for (const GapCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        double gap_ms = -1;
+        measure_gap(c, &gap_ms);
+        EXPECT_GE(gap_ms, 0) << "measured";
+    }
 }
 
 TEST_F(PlayerE2E, WithoutItsFolderSongbayIsNotOffered)

@@ -159,9 +159,9 @@ TEST_F(PlayerTest, SeeksInATaggedSongAreHeardAtOnceAndTheNextSongFollows)
     EXPECT_TRUE(player_state.playing);
 }
 
-// Two songs in a row leave no more silence between them than their encodings hold (LAME's delay
-// and padding, and the Info frame, which decodes as silence): the next song is opened before the
-// first runs out and its frames follow in the very buffer where the first ends.
+// Two songs in a row meet without silence: the Info frame gives none and LAME's delay and padding
+// are cut, the next song is opened before the first runs out, and its first sample follows the
+// first song's last in the very buffer where that one ends.
 TEST_F(PlayerTest, TheNextSongFollowsWithoutAGap)
 {
     open_player();
@@ -181,7 +181,7 @@ TEST_F(PlayerTest, TheNextSongFollowsWithoutAGap)
         longest = std::max(longest, run);
     }
     std::printf("[ gap ] %.1f ms of silence between two songs\n", longest * 1000.0 / 44100);
-    EXPECT_LE(longest, 44100u * 150 / 1000);
+    EXPECT_LE(longest, 44100u / 1000) << "a millisecond at most: the edges of two sines";
     EXPECT_NEAR(tone_hz(s, 44100, 2 * 44100 - 4410, 44100), 330, 10);
     EXPECT_NEAR(tone_hz(s, s.size() - 22050, s.size(), 44100), 440, 10);
 }

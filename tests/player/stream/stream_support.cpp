@@ -228,16 +228,22 @@ Bytes junk(int n, uint32_t seed)
     return b;
 }
 
-Pcm reference_decode(const Bytes &data)
+namespace {
+
+Pcm whole_decode(const Bytes &data, bool gapless)
 {
     Pcm pcm;
     mpg123_init();
     int err = 0;
     mpg123_handle *h = mpg123_new(nullptr, &err);
-    mpg123_param(h, MPG123_REMOVE_FLAGS, MPG123_GAPLESS, 0.0);
     // Stereo always, as the layer plays: a mono frame on both channels.
-    mpg123_param(h, MPG123_ADD_FLAGS, MPG123_IGNORE_INFOFRAME | MPG123_QUIET | MPG123_FORCE_STEREO,
-                 0.0);
+    if (gapless) {
+        mpg123_param(h, MPG123_ADD_FLAGS, MPG123_GAPLESS | MPG123_QUIET | MPG123_FORCE_STEREO, 0.0);
+    } else {
+        mpg123_param(h, MPG123_REMOVE_FLAGS, MPG123_GAPLESS, 0.0);
+        mpg123_param(h, MPG123_ADD_FLAGS,
+                     MPG123_IGNORE_INFOFRAME | MPG123_QUIET | MPG123_FORCE_STEREO, 0.0);
+    }
     mpg123_format_none(h);
     const long rates[] = {44100, 48000, 32000, 22050, 24000, 16000, 11025, 12000, 8000};
     for (long r : rates)
@@ -259,6 +265,12 @@ Pcm reference_decode(const Bytes &data)
     mpg123_delete(h);
     return pcm;
 }
+
+}   // namespace
+
+Pcm reference_decode(const Bytes &data) { return whole_decode(data, false); }
+
+Pcm gapless_decode(const Bytes &data) { return whole_decode(data, true); }
 
 StandInAudio::StandInAudio()
 {

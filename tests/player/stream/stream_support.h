@@ -46,9 +46,12 @@ Bytes behind_id3v2(int n, const Bytes &file);
 // Junk of a fixed pseudo-random pattern.
 Bytes junk(int n, uint32_t seed);
 
-// The whole byte range decoded by libmpg123 as one stream, with the same output settings as the
-// layer (no gapless trimming, Info frame decoded, signed 16-bit stereo at the file's own rate).
+// The whole byte range decoded by libmpg123 as one stream, in signed 16-bit stereo at the file's
+// own rate: every frame whole, the Info frame as a frame of silence (reference_decode), or as
+// `mpg123 -s` plays it, the encoder's delay and padding trimmed by what the Info frame says
+// (gapless_decode).
 Pcm reference_decode(const Bytes &data);
+Pcm gapless_decode(const Bytes &data);
 
 // The recording stand-in for the sound library.
 struct StandIn {

@@ -348,9 +348,9 @@ Bytes after_junk(const Bytes &music)
 
 }  // namespace
 
-// Whatever surrounds the music, it comes out exactly as a plain libmpg123 decode of the music
-// alone: the layer starts from a fresh decoder at the first frame and never resets on clean
-// data, so no frame differs, and nothing that is not music is played.
+// Whatever surrounds the music, it comes out exactly as libmpg123 decodes the music alone, trimmed
+// by its Info frame: the layer starts from a fresh decoder at the first frame and never resets
+// on clean data, so no sample differs, and nothing that is not music is played.
 TEST(Mp3Poll, PlaysTheMusicOfAFileExactly)
 {
     const Bytes cbr = read_file(mp3_path("cbr.mp3"));
@@ -387,7 +387,7 @@ TEST(Mp3Poll, PlaysTheMusicOfAFileExactly)
             EXPECT_EQ(feeder.refills, *c.refills);
         }
         EXPECT_EQ(feeder.stream->frames_decoded, static_cast<int>(frame_offsets(c.music).size()));
-        expect_reference_then_silence(stand_in.recorded, reference_decode(c.music));
+        expect_reference_then_silence(stand_in.recorded, gapless_decode(c.music));
         EXPECT_EQ(stand_in.stops, 1);
         EXPECT_FALSE(mp3stream_is_playing(feeder.stream));
         EXPECT_EQ(mp3stream_poll(feeder.stream), MP3_POLL_NOT_PLAYING);
@@ -400,15 +400,15 @@ TEST(Mp3Poll, EndsWithTwoSilentBuffers)
     MemoryFeeder feeder(read_file(mp3_path("small.mp3")));
     ASSERT_TRUE(feeder.open());
     ASSERT_EQ(mp3stream_play(feeder.stream, SONG_AUDIO_BYTES, 255, 128), 0);
-    const int frames = static_cast<int>(frame_offsets(feeder.data).size());   // 41 frames of 1 s
+    const int samples = static_cast<int>(gapless_decode(feeder.data).size() / 2);   // 1 s: 44100
     std::vector<int> results;
     for (int i = 0; i < 20; ++i) {
         results.push_back(feeder.feed());
         if (results.back() != MP3_POLL_OK)
             break;
     }
-    // ceil(frames / 10) buffers of music, a silent one, then the one whose request ends it.
-    const int music_buffers = (frames + 9) / 10;
+    // ceil(samples / 11520) buffers of music, a silent one, then the one whose request ends it.
+    const int music_buffers = (samples + 11519) / 11520;
     std::vector<int> want(music_buffers + 1, MP3_POLL_OK);
     want.push_back(MP3_POLL_FINISHED);
     EXPECT_EQ(results, want);
@@ -436,14 +436,21 @@ TEST(Mp3Poll, ResynchronisesAfterDamage)
     EXPECT_LT(frames, static_cast<int>(offsets.size()));
     EXPECT_GT(frames, static_cast<int>(offsets.size()) - 12) << "only frames touched by the damage are lost";
 
-    // Count the frames after the damage, from the end, that equal the clean decode.
+    // Count the frames after the damage, from the end, that equal the clean decode. The reset
+    // leaves the decoder without the Info frame, so the end is not trimmed: the song's last frame
+    // is whole, and where the recording holds it tells where the song ends there.
     const Pcm reference = reference_decode(music);
     const int ref_frames = static_cast<int>(reference.size() / SAMPLES_PER_STEREO_FRAME);
+    const Pcm &rec = stand_in.recorded;
+    const auto last = std::search(rec.begin(), rec.end(),
+                                  reference.end() - SAMPLES_PER_STEREO_FRAME, reference.end());
+    ASSERT_NE(last, rec.end()) << "the song's last frame, whole";
+    const size_t end = static_cast<size_t>(last - rec.begin()) + SAMPLES_PER_STEREO_FRAME;
     int equal = 0;
-    while (equal < frames) {
-        const size_t got = (frames - 1 - equal) * SAMPLES_PER_STEREO_FRAME;
+    while (equal < frames && (equal + 1) * SAMPLES_PER_STEREO_FRAME <= end) {
+        const size_t got = end - (equal + 1) * SAMPLES_PER_STEREO_FRAME;
         const size_t want = (ref_frames - 1 - equal) * SAMPLES_PER_STEREO_FRAME;
-        if (!std::equal(stand_in.recorded.begin() + got, stand_in.recorded.begin() + got + SAMPLES_PER_STEREO_FRAME,
+        if (!std::equal(rec.begin() + got, rec.begin() + got + SAMPLES_PER_STEREO_FRAME,
                         reference.begin() + want))
             break;
         ++equal;
@@ -468,9 +475,11 @@ TEST(Mp3Poll, TruncatedFilePlaysItsWholeFrames)
     EXPECT_EQ(feeder.run(), MP3_POLL_FINISHED);
     const int whole = static_cast<int>(frame_offsets(file).size());
     EXPECT_EQ(feeder.stream->frames_decoded, whole);
-    const Pcm reference = reference_decode(music);
-    EXPECT_TRUE(std::equal(reference.begin(), reference.begin() + whole * SAMPLES_PER_STEREO_FRAME,
-                           stand_in.recorded.begin()));
+    // Trimmed at the start; the end the Info frame names is never reached.
+    const Pcm want = gapless_decode(file);
+    EXPECT_EQ(want.size(), (whole - 1) * SAMPLES_PER_STEREO_FRAME - 2 * (576 + 529))
+        << "every whole audio frame but what the encoder's delay and the decoder's take";
+    expect_reference_then_silence(stand_in.recorded, want);
 }
 
 TEST(Mp3Poll, UnderrunWhenRefillsStop)
@@ -532,10 +541,12 @@ TEST(Mp3Poll, StopKeepsPositionAndPlayContinues)
     EXPECT_FALSE(mp3stream_is_playing(feeder.stream));
     EXPECT_EQ(stand_in.stops, 1);
     EXPECT_EQ(feeder.feed(), MP3_POLL_NOT_PLAYING);
-    EXPECT_EQ(feeder.stream->frames_decoded, 50);
+    // Five buffers of 11520 samples: the Info frame gives none and the first audio frame 47
+    // (1152 less 1105 of delay), so 50 more frames of 1152 are needed; the last of them spills.
+    EXPECT_EQ(feeder.stream->frames_decoded, 52);
     ASSERT_EQ(mp3stream_play(feeder.stream, SONG_AUDIO_BYTES, 255, 128), 0);
     EXPECT_EQ(feeder.run(), MP3_POLL_FINISHED);
-    expect_reference_then_silence(stand_in.recorded, reference_decode(feeder.data));
+    expect_reference_then_silence(stand_in.recorded, gapless_decode(feeder.data));
 }
 
 TEST(Mp3Poll, NothingHappensWhileNoBufferIsWanted)
@@ -759,8 +770,10 @@ TEST(Mp3Position, CountsDecodedFramesAndFollowsSeeks)
     for (int i = 0; i < 3; ++i)
         feeder.feed();
     feeder.feed();
-    EXPECT_EQ(s->frames_decoded, 40);
-    EXPECT_EQ(mp3stream_get_position_secs(s), 1);   // 40 x 4608 / 176400 = 1.045 s
+    // Four buffers of 11520 samples: the Info frame, the first frame (47 samples once the delay
+    // is cut) and 40 more.
+    EXPECT_EQ(s->frames_decoded, 42);
+    EXPECT_EQ(mp3stream_get_position_secs(s), 1);   // 42 x 4608 / 176400 = 1.097 s
     const int offset = mp3stream_seek_secs(s, 4, 96965);
     EXPECT_EQ(offset, 153 * 417);                  // 4000 / 26 = frame 153
     mp3stream_set_position_bytes(s, offset);
@@ -890,9 +903,9 @@ TEST(Mp3Seek, VbrTableGivesRisingOffsetsInsideTheFile)
     mp3stream_destroy(s);
 }
 
-// Against the signal sox synthesised: the decoded tone sits behind the Info frame (1152 samples of
-// silence, as it is not swallowed), LAME's encoder delay and the decoder's own (576 + 529), and
-// apart from that differs by the encoder's level change and coding noise.
+// Against the signal sox synthesised: the decoded tone lines up with it sample for sample (the
+// Info frame gives no sound, LAME's encoder delay and the decoder's own are cut), and differs
+// only by the encoder's level change and coding noise.
 TEST(Mp3Pcm, CloseToTheSignalSoxMade)
 {
     StandInAudio audio;
@@ -905,14 +918,15 @@ TEST(Mp3Pcm, CloseToTheSignalSoxMade)
     const size_t from = 22050 * 2, count = 5 * 44100 * 2;   // 0.5 s to 5.5 s
     int best_lag = 0;
     double best = -1e9;
-    for (int lag = 0; lag < 3000; ++lag) {
-        const double snr = snr_db(source, from, stand_in.recorded, from + 2 * lag, 4410 * 2);
+    for (int lag = -3000; lag < 3000; ++lag) {
+        const size_t at = static_cast<size_t>(static_cast<long>(from) + 2 * lag);
+        const double snr = snr_db(source, from, stand_in.recorded, at, 4410 * 2);
         if (snr > best) {
             best = snr;
             best_lag = lag;
         }
     }
-    EXPECT_EQ(best_lag, 1152 + 576 + 529);
+    EXPECT_EQ(best_lag, 0);
     const size_t at = from + 2 * best_lag;
     const double snr = snr_db(source, from, stand_in.recorded, at, count);
     // The same with the level matched by least squares: what is left is coding noise.

@@ -240,7 +240,7 @@ TEST_F(SongTest, FeedPlaysTheWholeFile)
         EXPECT_EQ(play_out(song, path, &seek), MP3_POLL_FINISHED);
         EXPECT_EQ(song_feed(song, path.c_str(), &seek), MP3_POLL_NOT_PLAYING);
         const Bytes file = read_file(path);
-        const Pcm reference = reference_decode(file);
+        const Pcm reference = gapless_decode(file);
         ASSERT_GE(stand_in.recorded.size(), reference.size());
         EXPECT_TRUE(std::equal(reference.begin(), reference.end(), stand_in.recorded.begin()));
         song_close(song);
@@ -261,7 +261,7 @@ TEST_F(SongTest, PauseAndResume)
     EXPECT_EQ(song_feed(song, path.c_str(), &seek), MP3_POLL_NOT_PLAYING);
     ASSERT_EQ(song_play(song, SONG_AUDIO_BYTES, 255, 128), 0);
     EXPECT_EQ(play_out(song, path, &seek), MP3_POLL_FINISHED);
-    const Pcm reference = reference_decode(read_file(path));
+    const Pcm reference = gapless_decode(read_file(path));
     EXPECT_TRUE(std::equal(reference.begin(), reference.end(), stand_in.recorded.begin()));
     song_close(song);
     EXPECT_EQ(song_feed(nullptr, path.c_str(), &seek), MP3_POLL_NOT_PLAYING);
@@ -350,13 +350,13 @@ TEST_F(SongTest, RealAllegroStreamGetsUnsignedSamples)
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(song_feed(song, path.c_str(), &seek), MP3_POLL_OK);
     // Without a sound card the library asks once for every buffer of its sample, then waits.
-    const int frames = song->stream->frames_decoded;
-    ASSERT_GT(frames, 0);
-    EXPECT_EQ(frames % 10, 0);
-    const Pcm reference = reference_decode(read_file(path));
+    ASSERT_GT(song->stream->frames_decoded, 0);
+    const size_t samples = static_cast<size_t>(audio->len) * audio->bufcount * 2;
+    const Pcm reference = gapless_decode(read_file(path));
+    ASSERT_GE(reference.size(), samples);
     const uint16_t *data = static_cast<const uint16_t *>(audio->samp->data);
     size_t wrong = 0;
-    for (size_t i = 0; i < frames * SAMPLES_PER_STEREO_FRAME; ++i)
+    for (size_t i = 0; i < samples; ++i)
         wrong += static_cast<int16_t>(data[i] ^ 0x8000u) != reference[i];
     EXPECT_EQ(wrong, 0u);
     song_close(song);
@@ -437,7 +437,8 @@ TEST_F(SongTest, SeekLandsWhereTheTimeSays)
 
 // Once the final block has been read the stream asks for no more data; a seek then must still
 // move the sound, and the song must go on from the new place to its end. A seek to time 0
-// restarts from the first byte, so from there the sound is the file's plain decode, exactly.
+// restarts from the first byte, so from there the sound is the file's decode, trimmed by its Info
+// frame as at the start, exactly; anywhere else the fresh decoder plays every frame whole.
 TEST_F(SongTest, SeekAfterTheFinalBlockMovesTheSound)
 {
     enum When { FINAL_BLOCK_READ, DRAINING };
@@ -487,7 +488,9 @@ TEST_F(SongTest, SeekAfterTheFinalBlockMovesTheSound)
         EXPECT_EQ(play_out(song, path, &seek), MP3_POLL_FINISHED);
         song_close(song);
 
-        const Landing landing = find_landing(stand_in.recorded, mark, reference);
+        const Pcm trimmed = c.share == 0 ? gapless_decode(file) : Pcm{};
+        const Pcm &from_there = c.share == 0 ? trimmed : reference;
+        const Landing landing = find_landing(stand_in.recorded, mark, from_there);
         ASSERT_GE(landing.frame, 0) << "no sound from a new place";
         const double heard = frame_secs(landing.frame);
         std::printf("[ late seek ] %-50s asked %6.2f s, sound from %6.2f s (%+.2f)\n", c.why,
@@ -495,8 +498,8 @@ TEST_F(SongTest, SeekAfterTheFinalBlockMovesTheSound)
         EXPECT_NEAR(heard, target, 0.5);
         EXPECT_TRUE(landing.plays_on) << "the song goes on from there to its end";
         if (c.share == 0) {
-            ASSERT_GE(stand_in.recorded.size(), mark * SAMPLES_PER_STEREO_FRAME + reference.size());
-            EXPECT_TRUE(std::equal(reference.begin(), reference.end(),
+            ASSERT_GE(stand_in.recorded.size(), mark * SAMPLES_PER_STEREO_FRAME + trimmed.size());
+            EXPECT_TRUE(std::equal(trimmed.begin(), trimmed.end(),
                                    stand_in.recorded.begin() + mark * SAMPLES_PER_STEREO_FRAME));
         }
     }
