@@ -256,8 +256,13 @@ void player_seek(int offset, int free_length)
     const int music_bytes = std::max(0, p.song_size - p.song->data_start);
     const int at = mp3stream_seek_msecs(
         p.song->stream, static_cast<int>(std::min<long long>(target_ms, INT_MAX)), music_bytes);
-    if (at != -1)
-        p.pending_seek = at;   // 0 too: back to the first byte
+    if (at == -1)
+        return;
+    p.pending_seek = at;   // 0 too: back to the first byte
+    // Carried out now rather than at the next pass's feed, which may be a sleep away: the
+    // player hears the new place as soon as the sound below can give it.
+    if (p.playing)
+        player_update();
 }
 
 void player_set_volume(int v)

@@ -142,15 +142,14 @@ TEST_F(PlayerTest, SeeksInATaggedSongAreHeardAtOnceAndTheNextSongFollows)
         pass(from, y, 1);
         pass(to, y, 1);
         release(to, y);
-        // From the first buffer asked for after the release was seen (the pass that sees it fed
-        // the music before it read the mouse).
+        // The pass that saw the release carried the seek out at once and filled the new audio
+        // stream's first buffer; from the next one on, every buffer is the new place's.
         fake_sound.record = true;
         fake_sound.left.clear();
-        passes(3);
+        passes(2);
         EXPECT_EQ(player_state.current, 0) << "the song was dropped";
         ASSERT_GE(fake_sound.left.size(), 3500u + 8820);
-        // The decoder's first frames after the reset are silent and one is a transient (80 ms in
-        // all); from there the sound is the new place's, 0.2 s of it measured.
+        // 0.2 s of it measured, a little way into the second buffer.
         EXPECT_NEAR(tone_hz(fake_sound.left, 3500, 3500 + 8820, 44100), c.hz, 15);
         EXPECT_EQ(player_state.elapsed_seconds, c.secs);
         fake_sound.record = false;
