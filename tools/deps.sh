@@ -7,7 +7,8 @@ PACKAGES="build-essential cmake pkg-config liballegro4-dev libjpgalleg4-dev libj
 libsystemd-dev libgtest-dev googletest libfreetype-dev libpng-dev fonts-dejavu-core xvfb xauth"
 if [ "$1" = "--test" ]; then
     PACKAGES="$PACKAGES xdotool x11-utils imagemagick sox libsox-fmt-all lame mpg123 \
-freecell-solver-bin desktop-file-utils man-db dbus-daemon dbus-bin debhelper lintian appstream"
+freecell-solver-bin desktop-file-utils man-db dbus-daemon dbus-bin debhelper lintian appstream \
+pulseaudio pulseaudio-utils libasound2-plugins"
 fi
 missing=""
 for p in $PACKAGES; do
