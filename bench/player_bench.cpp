@@ -16,6 +16,7 @@
 //        player_bench run GAME_DIR SONG
 //        player_bench playlist DIR SONG
 //        player_bench cpu COMMAND [ARGS...]
+#include "bench/bench_support.h"
 #include "game/board.h"
 #include "gui/menu_model.h"
 #include "gui/regions.h"
@@ -115,25 +116,11 @@ bool start_library(const char *game_dir)
 {
     if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0)
         return false;
-    set_color_depth(32);
-    color_class = 2;
-    screen = create_bitmap(800, 600);
-    if (!screen || !create_work_bitmaps())
-        return false;
-    char path[PATH_SIZE];
-    snprintf(path, sizeof path, "%s/data.dat", game_dir);
-    set_color_conversion(COLORCONV_TOTAL | COLORCONV_KEEP_TRANS);
-    datafile = load_datafile(path);
-    if (!datafile)
-        return false;
-    init_ui_colors();
-    init_pointer();
     fullscreen = 1;
     status_bar = 0;
     background = 0;
-    mplayer = 1;
-    setup_menu_model();
-    return true;
+    mplayer = 1;   // before the menus are made: they offer SONGBAY only then
+    return bench_start_library(32, game_dir);
 }
 
 // One song in the list, playing through the stand-in device. The player's window is never
