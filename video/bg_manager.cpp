@@ -10,7 +10,6 @@
 
 #include <atomic>
 #include <cerrno>
-#include <cmath>
 #include <cstdint>
 #include <ctime>
 #include <dlfcn.h>
@@ -41,7 +40,6 @@ std::atomic<bool> in_round{false};   // the thread is inside the handlers (re-en
 int wake_fd = -1;                    // eventfd the kicks write to
 std::atomic<bool> kick_pending{false};
 std::atomic<bool> beat_on{false};
-std::atomic<int> sound_calls{BG_SOUND_CALLS};   // per beat, for the device's period
 std::atomic<bool> asleep_for_good{false};   // in poll without a timeout
 std::atomic<long> rounds{0};
 
@@ -155,7 +153,7 @@ void *thread_main(void *)
         const bool readers = ready > 0 || again || (counting && now >= next_count);
         if (!readers && !beat_due)
             continue;   // woke a little early for a deadline
-        run_round(readers, beat_due ? sound_calls.load() : 0);
+        run_round(readers, beat_due ? BG_SOUND_CALLS : 0);
         if (beat_due)
             next_beat = now - next_beat < BG_BEAT_MS ? next_beat + BG_BEAT_MS : now + BG_BEAT_MS;
         else if (!beat_on)
@@ -369,14 +367,3 @@ void bg_manager_set_beat(bool on)
 }
 
 long bg_manager_runs() { return rounds; }
-
-int bg_sound_calls(double period_ms)
-{
-    if (!(period_ms > 0))
-        return BG_SOUND_CALLS;
-    // Periods far below a millisecond are not sound periods; the cap keeps a round finite.
-    const double calls = std::ceil(2.0 * BG_BEAT_MS / period_ms);
-    return calls > 64 ? 64 : static_cast<int>(calls);
-}
-
-void bg_manager_set_sound_period(double period_ms) { sound_calls = bg_sound_calls(period_ms); }

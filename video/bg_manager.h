@@ -15,25 +15,13 @@
 // polling fallbacks.
 #pragma once
 
-// The ALSA driver hands the device one period per call of its handler; each call also costs a
-// poll, the driver's checks and a write, whatever the period's length. Left to itself it opens
-// the device with five periods of 1024 frames (23 ms at 44.1 kHz; the power of two nearest a
-// fifth of 100 ms, so about as long at any rate); the shipped configuration asks for three of
-// 2048 (config.txt, [sound]). No longer: the library splits an audio stream whose buffers are
-// shorter than a period into several buffers a half (the stream layer's hold 2304 frames at
-// 8 kHz), and the two silent buffers that end a song would then stop it a half too early.
-// A beat calls the sound handlers as often as two beats of sound take in periods
-// (bg_sound_calls): a late beat is caught up by the next, a call with no room costs one poll,
-// and a device that takes sound faster than it plays (ALSA's file sink, in the tests) gets it
-// at some two and a half times its speed, whatever the period.
+// The ALSA driver hands the device one period per call of its handler, and opens it with five
+// periods of 1024 frames (23 ms at 44.1 kHz; Allegro picks the power of two nearest a fifth of
+// 100 ms, so about as long at any rate). A beat calls the sound handlers BG_SOUND_CALLS times,
+// which tops the device up to at least four periods (93 ms; a call with no room costs one
+// poll); the next beat comes well within half of that.
 constexpr int BG_BEAT_MS = 40;
-// Sound handler calls per beat while the period is not known (the library's default periods).
 constexpr int BG_SOUND_CALLS = 5;
-// Calls per beat for periods of period_ms (the device's period in milliseconds; 0 or less:
-// not known, BG_SOUND_CALLS).
-int bg_sound_calls(double period_ms);
-// The sound driver's period, once the sound is installed; the beat uses it from its next round.
-void bg_manager_set_sound_period(double period_ms);
 // Round period while a reading handler counts rounds as time (see BgInputSource::counting).
 constexpr int BG_COUNT_MS = 10;
 

@@ -2,7 +2,6 @@
 // video/system.cpp -- library start-up, console messages, colours, work bitmaps, data.dat.
 #include "video/system.h"
 
-#include "video/bg_manager.h"
 #include "video/quiet_timer.h"
 
 #include "video/config.h"
@@ -52,11 +51,6 @@ int install_sound_for_real(int digi, int midi, const char *cfg)
         remove_sound();
         return -1;
     }
-    // The background beat hands the ALSA driver as many periods as two beats of sound take; the
-    // period is whatever the device granted ([sound] alsa_fragsize asks), in frames.
-    const int freq = get_mixer_frequency();
-    if (digi_driver->id == DIGI_ALSA && digi_driver->buffer_size && freq > 0)
-        bg_manager_set_sound_period(1000.0 * digi_driver->buffer_size() / freq);
     return 0;
 }
 

@@ -545,8 +545,6 @@ TEST(ShippedConfig, StartsTheWindowedPictureTableWithThePlayer)
         {"tresselni", "custom_w"},    {"tresselni", "custom_h"},     {"settings", "ms_deal"},
         {"settings", "alrand_deal"},  {"settings", "animation"},     {"settings", "animation_speed"},
         {"tresselin", "scale"},
-        // Two long sound periods: each period costs the sound driver a round of calls.
-        {"sound", "alsa_fragsize"},   {"sound", "alsa_numfrags"},
     };
     for (const auto &k : keys)
         EXPECT_NE(get_config_string(k[0], k[1], nullptr), nullptr) << "[" << k[0] << "] " << k[1];

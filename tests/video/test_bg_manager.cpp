@@ -157,51 +157,6 @@ TEST_F(BgManager, BeatCallsOnlyTheSoundHandlersSeveralTimesWhileOn)
     ASSERT_EQ(table->unregister_func(mixer), 0);
 }
 
-TEST(BgSoundCalls, TwoBeatsOfSoundInPeriods)
-{
-    struct Case {
-        double period_ms;
-        int calls;
-        const char *why;
-    };
-    const Case cases[] = {
-        {1024 * 1000.0 / 44100, 4, "the library's own periods: 4 x 23.2 ms covers 80 ms, 3 do not"},
-        {2048 * 1000.0 / 44100, 2, "the shipped periods, 46.4 ms"},
-        {4096 * 1000.0 / 44100, 1, "92.9 ms, longer than two beats"},
-        {4096 * 1000.0 / 48000, 1, "85.3 ms at 48 kHz"},
-        {80.0, 1, "exactly two beats"},
-        {256 * 1000.0 / 44100, 14, "tiny periods, 5.8 ms: many calls"},
-        {0.0, BG_SOUND_CALLS, "not known"},
-        {-3.0, BG_SOUND_CALLS, "nonsense is not known either"},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(bg_sound_calls(c.period_ms), c.calls) << c.why;
-}
-
-TEST_F(BgManager, LongerPeriodsGetFewerCallsABeat)
-{
-    bg_input_source.reads = reads_pipe;
-    mixer_calls = 0;
-    ASSERT_EQ(table->register_func(mixer), 0);
-    ASSERT_TRUE(eventually([] { return mixer_calls.load() >= 1; }));
-    std::this_thread::sleep_for(milliseconds(30));
-    bg_manager_set_sound_period(2048 * 1000.0 / 44100);   // the shipped periods: 2 calls
-    const int calls_before = mixer_calls;
-    const auto start = std::chrono::steady_clock::now();
-    bg_manager_set_beat(true);
-    std::this_thread::sleep_for(milliseconds(400));
-    bg_manager_set_beat(false);
-    const int calls = mixer_calls - calls_before;
-    const auto ms =
-        std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - start).count();
-    bg_manager_set_sound_period(0);   // the next test meets the library's own periods
-    // Five calls a beat would hand a sink that takes sound as fast as it comes 46 ms x 5 every
-    // 40 ms: the stream's refills, every 50 ms, would come too late.
-    EXPECT_GE(calls, 4 * 2);
-    EXPECT_LE(calls, 2 * (ms / BG_BEAT_MS + 2));
-    ASSERT_EQ(table->unregister_func(mixer), 0);
-}
-
 TEST_F(BgManager, HandlersCountingRoundsGetTheBeatUntilTheyAreDone)
 {
     // As the X handler after position_mouse: 25 rounds of relative mouse, then absolute.
