@@ -364,13 +364,15 @@ system_sums() {
 }
 
 # Files and folders the player owns that changed since the marker, outside the game folder
-# and the folders leading to it.
+# and the folders leading to it. A desktop's sound server, where one is installed, keeps its
+# own files for the player when the sound library first asks for it: they are not the game's.
 stray_files() {
     for top in / /tmp /var/tmp /dev/shm "$home"; do
         find "$top" -xdev \( -path /proc -o -path /sys \) -prune -o \
              -user "$user" -newer "$work/marker" -print 2>/dev/null
     done | sort -u | grep -v -x -F -e "$home" -e "$home/.local" -e "$home/.local/share" |
-        grep -v -e "^$folder\$" -e "^$folder/"
+        grep -v -e "^$folder\$" -e "^$folder/" |
+        grep -v -x -e "$home/\.config" -e "$home/\.config/pulse.*" -e "/tmp/pulse-.*"
 }
 
 system_sums >"$work/system.before"
