@@ -4,6 +4,7 @@
 // play at twice and three times the size on a large screen, and F11's full screen.
 #include "support/card_pictures.h"
 #include "support/e2e.h"
+#include "support/stats_file.h"
 
 #include "game/board.h"
 
@@ -102,24 +103,6 @@ std::vector<int> icon_sizes(const std::string &display)
         XFree(data);
     XCloseDisplay(d);
     return sizes;
-}
-
-struct Stats {
-    int finished = -1, wins = -1, losses = -1;
-};
-
-Stats read_stats(const GameRun &run)
-{
-    game_cards();   // the library must be up for packfiles
-    Stats s;
-    PACKFILE *f = pack_fopen((run.folder() + "/statistics.fyl").c_str(), "rp");
-    if (!f)
-        return s;
-    s.finished = pack_igetl(f);
-    s.wins = pack_igetl(f);
-    s.losses = pack_igetl(f);
-    pack_fclose(f);
-    return s;
 }
 
 bool dialog_at(const GameRun &run, int x, int y)

@@ -4,6 +4,7 @@
 // and the three ways out (Exit, the close box, Alt+X) with what they leave in statistics.fyl.
 #include "support/card_pictures.h"
 #include "support/e2e.h"
+#include "support/stats_file.h"
 
 #include "app/main_loop.h"
 #include "game/board.h"
@@ -51,25 +52,6 @@ bool table_has_cards(const GameRun &run)
 {
     return run.at(CASCADE_LEFT + 35, CASCADE_TOP + 3) == WHITE ||
            run.at(CASCADE_LEFT + 60, CASCADE_TOP + 5) == WHITE;
-}
-
-struct Stats {
-    int finished = -1, wins = -1, losses = -1;
-};
-
-Stats read_stats(const GameRun &run)
-{
-    game_cards();   // the library must be up for packfiles
-    Stats s;
-    const std::string path = run.folder() + "/statistics.fyl";
-    PACKFILE *f = pack_fopen(path.c_str(), "rp");
-    if (!f)
-        return s;
-    s.finished = pack_igetl(f);
-    s.wins = pack_igetl(f);
-    s.losses = pack_igetl(f);
-    pack_fclose(f);
-    return s;
 }
 
 void type(GameRun &run, const char *digits)

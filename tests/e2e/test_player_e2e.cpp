@@ -125,17 +125,7 @@ TEST_F(PlayerE2E, AddPlayPauseAndCloseWithRealSound)
         << "a second of the first song reaches the sound device";
     run.click(PAUSE_X, PAUSE_Y);
     // Paused, no voice plays and the driver stops handing sound to the device.
-    long long size = -1;
-    ASSERT_TRUE(wait_until(
-        [&] {
-            const long long now = static_cast<long long>(read_text(capture).size());
-            const bool still = now == size;
-            size = now;
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
-            return still;
-        },
-        10000))
-        << "pausing silences the music";
+    ASSERT_TRUE(capture_goes_quiet(capture)) << "pausing silences the music";
     const int heard_before = count_of(classify(capture, TONES), 'A');
     run.click(PLAY_X, PLAY_Y);
     ASSERT_TRUE(wait_until([&] { return count_of(classify(capture, TONES), 'B') >= 20; }, 20000))

@@ -194,17 +194,7 @@ TEST_F(RemoteE2E, MediaKeysPlaySkipAndPauseAndTheSongIsNamed)
 
     // Play-pause again: silence, the driver stops handing sound to the device.
     bus.call("PlayPause");
-    long long size = -1;
-    ASSERT_TRUE(wait_until(
-        [&] {
-            const long long now = static_cast<long long>(read_text(capture).size());
-            const bool still = now == size;
-            size = now;
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
-            return still;
-        },
-        10000))
-        << "pausing silences the music";
+    ASSERT_TRUE(capture_goes_quiet(capture)) << "pausing silences the music";
     EXPECT_NE(bus.get("PlaybackStatus").find("\"Paused\""), std::string::npos);
 
     // Paused and untouched, with the bus connected, the loop sleeps: over two seconds at most

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "support/e2e.h"
 
@@ -107,4 +109,18 @@ double sox_hz(const std::string &raw_path, size_t from, size_t len, int rate)
              "awk '/Rough   frequency/ {print $3}'",
              rate, raw_path.c_str(), from * frames, len * frames);
     return atof(run_capture(cmd).c_str());
+}
+
+bool capture_goes_quiet(const std::string &raw_path, int timeout_ms)
+{
+    long long size = -1;
+    return wait_until(
+        [&] {
+            const long long now = static_cast<long long>(read_text(raw_path).size());
+            const bool still = now == size;
+            size = now;
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            return still;
+        },
+        timeout_ms);
 }

@@ -37,5 +37,9 @@ struct SoundRun {
 };
 std::vector<SoundRun> runs_of(const std::string &kinds);
 
+// Waits until the capture stops growing (the driver hands the device nothing more: paused,
+// stopped); false when it still grows after timeout_ms.
+bool capture_goes_quiet(const std::string &raw_path, int timeout_ms = 10000);
+
 // sox's estimate of the tone in windows [from, from + len) of the capture's left channel.
 double sox_hz(const std::string &raw_path, size_t from, size_t len, int rate = 44100);
