@@ -134,7 +134,7 @@ bool main_loop_pass()
     handle_key();        // at most one key per pass
     player_catch_up();   // after the keys: Esc may have closed the browser over the player
     age_buttons();       // last, so a press is seen by exactly one pass
-    if (alt_x_held()) {
+    if (alt_x_held() || take_quit_keys()) {
         options_closing();   // an open Options keeps what its fields hold, as closing would
         return false;
     }

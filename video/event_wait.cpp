@@ -29,6 +29,7 @@ constexpr long long FALLBACK_LONGEST_SLEEP_MS = 10;
 std::atomic<int> downs{0};             // buttons that went down since take_button_downs
 std::atomic<int> ups{0};               // buttons that came up since take_button_ups
 std::atomic<bool> input_seen{false};   // input arrived since the last wake-up was sent
+std::atomic<bool> quit_keys{false};    // X went down with Alt held since take_quit_keys
 // Mouse places packed as x << 32 | y, or NO_PLACE.
 constexpr long long NO_PLACE = INT64_MIN;
 std::atomic<long long> first_down_place{NO_PLACE};
@@ -122,7 +123,7 @@ void mouse_woke(int flags)
 
 void key_woke(int scancode)
 {
-    note_key();
+    note_key_code(scancode);
     if (chained_key_callback)
         chained_key_callback(scancode);
 }
@@ -172,6 +173,17 @@ void note_mouse_flags(int flags)
 }
 
 void note_key() { input_arrived(); }
+
+void note_key_code(int scancode)
+{
+    // The library calls this as it handles each key event in turn, so key[] holds the keys
+    // that were down when this one came.
+    if ((scancode & 0x7f) == KEY_X && !(scancode & 0x80) && (key[KEY_ALT] || key[KEY_ALTGR]))
+        quit_keys = true;
+    note_key();
+}
+
+bool take_quit_keys() { return quit_keys.exchange(false); }
 
 int take_button_downs() { return downs.exchange(0); }
 

@@ -37,9 +37,15 @@ int take_button_ups();
 // event, and by then the mouse may have moved on: a press belongs where it was made.
 bool take_press_place(int *x, int *y);
 bool take_release_place(int *x, int *y);
+// Alt (or AltGr) and X went down together since the previous call. The loop also looks at
+// the keys held at each pass, but a quick tap can be over before a pass sees it: the library's
+// background thread, which reads the keyboard, is held up while it hands the sound device its
+// periods.
+bool take_quit_keys();
 // What the callbacks do, for tests and for the library-less paths: latch and wake.
 void note_mouse_flags(int flags);
 void note_key();
+void note_key_code(int scancode);   // a key callback: scancode with bit 7 set for a release
 
 // Wakes the loop from any thread (input, or a background job that wants a pass).
 void wake_main_loop();

@@ -3,6 +3,7 @@
 #include "support/headless.h"
 
 #include "app/main_loop.h"
+#include "video/event_wait.h"
 
 #include <allegro.h>
 #include <string>
@@ -67,6 +68,34 @@ TEST_F(EdgeFlags, AltOrAltGrWithXEndsTheLoop)
         key[KEY_ALTGR] = c.altgr;
         key[KEY_X] = c.x;
         EXPECT_EQ(main_loop_pass(), c.goes_on) << c.alt << c.altgr << c.x;
+    }
+    headless_setup(32);
+}
+
+// A tap the loop never sees held: X went down and up again between two passes.
+TEST_F(EdgeFlags, AQuickAltXTapEndsTheLoopToo)
+{
+    struct Case {
+        int alt, altgr, scancode;
+        bool goes_on;
+        const char *why;
+    };
+    const Case cases[] = {
+        {1, 0, KEY_X, false, "Alt held, X tapped"},
+        {0, 1, KEY_X, false, "AltGr held, X tapped"},
+        {0, 0, KEY_X, true, "X alone"},
+        {1, 0, KEY_X | 0x80, true, "only X's release came"},
+        {1, 0, KEY_Z, true, "another key"},
+    };
+    for (const Case &c : cases) {
+        headless_setup(32);
+        key[KEY_ALT] = c.alt;
+        key[KEY_ALTGR] = c.altgr;
+        note_key_code(c.scancode);
+        key[KEY_X] = 0;
+        EXPECT_EQ(main_loop_pass(), c.goes_on) << c.why;
+        key[KEY_ALT] = key[KEY_ALTGR] = 0;
+        EXPECT_TRUE(main_loop_pass()) << c.why << ": the tap counts once";
     }
     headless_setup(32);
 }
