@@ -10,11 +10,12 @@
 #      bench/paced_sink.c reads at exactly 44,100 frames a second, as a card would: over ALSA's
 #      null device the file sink takes sound as fast as it is made, which measures the sink,
 #      not the player. Each of the two takes the song's three minutes.
-# Usage: bench/player.sh [build folder]
+# Usage: bench/player.sh [build folder]   (SONG_SECONDS=60 shortens the song for a quick look)
 # Needs Xvfb, xdotool, x11-utils, sox, lame and mpg123 (tools/deps.sh --test).
 set -e
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${1:-$ROOT/build-bench}
+SECONDS_OF_SONG=${SONG_SECONDS:-180}
 cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DTRESSELIN_SANITIZE=OFF \
       -DTRESSELIN_TESTS=OFF >/dev/null
 cmake --build "$BUILD" -j2 --target player_bench tresselin >/dev/null
@@ -37,7 +38,7 @@ trap cleanup EXIT
 
 # Something like music: a sweep over pink noise, so every frame has work in it.
 SONG=$WORK/song.mp3
-sox -q -R -n -r 44100 -c 2 -b 16 "$WORK/song.wav" synth 180 sine 300-3000 pinknoise vol 0.4
+sox -q -R -n -r 44100 -c 2 -b 16 "$WORK/song.wav" synth "$SECONDS_OF_SONG" sine 300-3000 pinknoise vol 0.4
 lame --quiet -b 128 "$WORK/song.wav" "$SONG"
 rm "$WORK/song.wav"
 
@@ -92,7 +93,7 @@ start_ticks=$(cpu_ticks)
 start_size=$(size_of)
 click 292 204   # play
 click 590 59    # close: the window goes, the music stays
-want=$((start_size + 180 * 44100 * 4))
+want=$((start_size + SECONDS_OF_SONG * 44100 * 4))
 i=0
 while [ "$(size_of)" -lt "$want" ]; do
     sleep 0.2; i=$((i + 1))
@@ -116,6 +117,6 @@ mpg_cpu=$("$BENCH" cpu mpg123 -q -o alsa -a "file:'$PIPE',raw" "$SONG" 2>/dev/nu
 wait "$SINK_PID" 2>/dev/null || true
 SINK_PID=
 ratio=$(awk -v a="$game_cpu" -v b="$mpg_cpu" 'BEGIN {printf "%.2f", (b > 0 ? a / b : 0)}')
-echo "3-minute song through the ALSA file sink paced at 44,100 frames a second, window closed, table idle: the game ${game_cpu} s" \
+echo "${SECONDS_OF_SONG}-second song through the ALSA file sink paced at 44,100 frames a second, window closed, table idle: the game ${game_cpu} s" \
      "of processor time (${main_cpu} s in the main loop, the rest in the library's background" \
      "thread: X11 and the sound mixer), mpg123 -o alsa ${mpg_cpu} s (ratio ${ratio})"

@@ -6,6 +6,48 @@
 
 namespace {
 
+// The mixer's quality ([sound] quality, 2 unless set) is the cost of every sample it mixes.
+// Its interpolation (2) only matters where a stream plays at another rate than the mixer's:
+// at the mixer's own rate every position is a whole sample, and quality 1 mixes the very same
+// values without computing the neighbour they would be blended with. So while every stream
+// plays at the mixer's rate the mixer runs at quality 1, and at the configured one while any
+// does not (one quality serves all voices).
+int configured_quality = -1;   // what install_sound read, taken at the first stream
+int resampled_streams = 0;     // streams playing now at another rate than the mixer's
+
+bool resampled(int freq) { return freq != get_mixer_frequency(); }
+
+void choose_quality()
+{
+    if (configured_quality < 0)
+        configured_quality = get_mixer_quality();
+    const int exact = configured_quality > 1 ? 1 : configured_quality;
+    set_mixer_quality(resampled_streams > 0 ? configured_quality : exact);
+}
+
+AUDIOSTREAM *play_stream(int len, int bits, int stereo, int freq, int vol, int pan)
+{
+    if (resampled(freq))
+        resampled_streams++;
+    choose_quality();
+    AUDIOSTREAM *stream = play_audio_stream(len, bits, stereo, freq, vol, pan);
+    if (!stream && resampled(freq)) {
+        resampled_streams--;
+        choose_quality();
+    }
+    return stream;
+}
+
+void stop_stream(AUDIOSTREAM *stream)
+{
+    const bool was_resampled = stream && stream->samp && resampled(stream->samp->freq);
+    stop_audio_stream(stream);
+    if (was_resampled && resampled_streams > 0) {
+        resampled_streams--;
+        choose_quality();
+    }
+}
+
 void adjust_stream(AUDIOSTREAM *stream, int vol, int pan, int freq, int loop)
 {
     adjust_sample(stream->samp, vol, pan, freq, loop);
@@ -14,13 +56,11 @@ void adjust_stream(AUDIOSTREAM *stream, int vol, int pan, int freq, int loop)
 }   // namespace
 
 const AudioSeam allegro_audio_seam = {
-    play_audio_stream, get_audio_stream_buffer, free_audio_stream_buffer,
-    stop_audio_stream, adjust_stream,
+    play_stream, get_audio_stream_buffer, free_audio_stream_buffer, stop_stream, adjust_stream,
 };
 
 // Spelled out rather than copied from allegro_audio_seam so both are constant-initialised and
 // ready before any other file's static initialisers run.
 AudioSeam audio_seam = {
-    play_audio_stream, get_audio_stream_buffer, free_audio_stream_buffer,
-    stop_audio_stream, adjust_stream,
+    play_stream, get_audio_stream_buffer, free_audio_stream_buffer, stop_stream, adjust_stream,
 };

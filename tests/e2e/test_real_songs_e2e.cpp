@@ -7,6 +7,7 @@
 // with sox's own measure of the sound the songs were made from.
 #include "support/captured_sound.h"
 #include "support/e2e.h"
+#include "support/paced_card.h"
 #include "support/playlist_record.h"
 
 #include <algorithm>
@@ -102,40 +103,6 @@ bool make_cover(const std::string &dir)
                    "' && convert -size 300x300 xc: +noise Random -quality 92 "
                    "cover.jpg") == 0;
 }
-
-// The song as a card would play it: the file sink writes into a named pipe that the stand-in
-// card reads at exactly RATE frames a second into the capture. Gone with the test.
-class PacedCard {
-public:
-    PacedCard(const std::string &pipe, const std::string &capture)
-    {
-        if (mkfifo(pipe.c_str(), 0644) != 0)
-            return;
-        const pid_t parent = getpid();
-        pid_ = fork();
-        if (pid_ == 0) {
-            prctl(PR_SET_PDEATHSIG, SIGKILL);
-            if (getppid() != parent)
-                _exit(1);
-            execl(PACED_SINK, "paced_sink", pipe.c_str(), capture.c_str(),
-                  std::to_string(RATE).c_str(), "600", static_cast<char *>(nullptr));
-            _exit(127);
-        }
-    }
-    ~PacedCard()
-    {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    PacedCard(const PacedCard &) = delete;
-    PacedCard &operator=(const PacedCard &) = delete;
-    bool running() const { return pid_ > 0; }
-
-private:
-    pid_t pid_ = -1;
-};
 
 // A desktop's sound server as the card: a private PulseAudio daemon whose null sink plays at
 // real time on its own clock, reached through ALSA's pulse plugin, as most desktops play
