@@ -5,6 +5,8 @@
 #include "player/canvas.h"
 #include "player/displays.h"
 #include "player/state.h"
+#include "player/stream/mp3stream.h"
+#include "video/event_wait.h"
 #include "video/input.h"
 
 #include <algorithm>
@@ -24,7 +26,11 @@ int dud_songs = 0;
 // round; a song that fails every round is said once in a run, not once a round.
 std::set<std::string> reported_songs;
 
-void feed_music(bool on) { music_service = on ? player_update : nullptr; }
+void feed_music(bool on)
+{
+    music_service = on ? player_update : nullptr;
+    set_music_watch(on ? mp3stream_sound_wanted : nullptr);
+}
 
 // The follower opened ahead is given up: the loaded song no longer hands its sound on to it.
 void drop_next_song()

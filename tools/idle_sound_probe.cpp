@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // tools/idle_sound_probe.cpp -- plays one MP3 the way the game does while its table is idle:
 // the library's background thread under our quiet manager (it mixes on its beat only
-// because a song plays), and the feed run from the main loop's sleep, which wakes for it every
-// MUSIC_FEED_MS and for nothing else. The idle sound end-to-end test runs it under Xvfb with
+// because a song plays), and the feed run from the main loop's sleep, which the background
+// thread ends when the stream wants its next buffer (the stream's watch), and nothing else. The idle sound end-to-end test runs it under Xvfb with
 // ALSA writing to a file (tests/player/stream/sound_e2e.sh) and checks for gaps with sox.
 //
 // Usage: idle_sound_probe FILE.mp3 ALLEGRO.cfg
@@ -13,6 +13,7 @@
 #include <cstdio>
 
 #include "app/next_pass.h"
+#include "player/stream/mp3stream.h"
 #include "player/stream/song.h"
 #include "video/bg_manager.h"
 #include "video/event_wait.h"
@@ -69,13 +70,18 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "cannot play %s\n", path);
         return 1;
     }
+    install_input_wakers();   // the background thread's round hook, which asks the watch
     music_service = feed;
+    set_music_watch(mp3stream_sound_wanted);
     const long sleeps_before = wait_sleeps();
-    // 6000 feed periods are far more than the few seconds a test tone needs.
+    // 6000 feeds are far more than the few seconds a test tone needs.
     for (int pass = 0; pass < 6000 && music_service; ++pass) {
         music_service();
-        if (music_service)
-            wait_for_work(MUSIC_FEED_MS);   // asleep until the next feed is due
+        if (!music_service)
+            break;
+        // As the loop sleeps (app/next_pass.cpp): until woken where the watch can tell.
+        const int wanted = music_watch();
+        wait_for_work(wanted > 0 ? 0 : wanted == 0 ? WAIT_NO_DEADLINE : MUSIC_FEED_MS);
     }
     std::printf("result %d after %d feeds, %ld sleeps, %ld background rounds\n", result, feeds,
                 wait_sleeps() - sleeps_before, bg_manager_runs());

@@ -30,6 +30,7 @@ std::atomic<int> downs{0};             // buttons that went down since take_butt
 std::atomic<int> ups{0};               // buttons that came up since take_button_ups
 std::atomic<bool> input_seen{false};   // input arrived since the last wake-up was sent
 std::atomic<bool> quit_keys{false};    // X went down with Alt held since take_quit_keys
+std::atomic<int (*)()> music_wanted{nullptr};
 // Mouse places packed as x << 32 | y, or NO_PLACE.
 constexpr long long NO_PLACE = INT64_MIN;
 std::atomic<long long> first_down_place{NO_PLACE};
@@ -102,7 +103,8 @@ bool real_block(long long timeout_ms)
 // the key buffer by now, so this is the moment to let the loop look.
 void after_background_round()
 {
-    if (input_seen.exchange(false))
+    int (*const wanted)() = music_wanted;
+    if (input_seen.exchange(false) || (wanted && wanted() == 1))
         wake_main_loop();
     quiet_timer_kick();   // the keyboard code may have installed its repeat timer
 }
@@ -184,6 +186,15 @@ void note_key_code(int scancode)
 }
 
 bool take_quit_keys() { return quit_keys.exchange(false); }
+
+void set_music_watch(int (*wanted)()) { music_wanted = wanted; }
+
+int music_watch()
+{
+    int (*const wanted)() = music_wanted;
+    const bool asked = quiet_bg_manager_running() && bg_after_run == after_background_round;
+    return wanted && asked ? wanted() : -1;
+}
 
 int take_button_downs() { return downs.exchange(0); }
 

@@ -15,6 +15,14 @@ constexpr long long WAIT_NO_DEADLINE = -1;   // only input ends the wait
 // here, so this floor needs nothing from the player above it. Null while no song plays, which
 // is also what lets the sleep below leave the background beat off.
 extern void (*music_service)();
+// Installed with music_service when the music can tell, from any thread, whether it wants
+// feeding now (1), not yet (0), or cannot tell (-1). While the library's background thread is
+// ours, it asks after every round of handlers (the mixer only moves in them) and wakes the loop
+// on a 1, so the loop sleeps from one feed to the next instead of waking on a timer to look.
+void set_music_watch(int (*wanted)());
+// What the watch says now; -1 when there is none, or when no round hook would ask it (the
+// library's own background thread, or install_input_wakers not called).
+int music_watch();
 
 // The clocks and the blocking, one seam so tests can run a simulated minute in no time.
 struct WaitSource {

@@ -53,14 +53,26 @@ void adjust_stream(AUDIOSTREAM *stream, int vol, int pan, int freq, int loop)
     adjust_sample(stream->samp, vol, pan, freq, loop);
 }
 
+// Mirrors get_audio_stream_buffer: while the buffers of one half are all filled, it waits for
+// the voice to cross into the other half (bufcount fragments make a half).
+AudioWatch watch_stream(AUDIOSTREAM *stream)
+{
+    if (stream->bufnum != stream->active * stream->bufcount)
+        return {stream->voice, 0, AUDIO_DUE_NOW};
+    const int split = stream->len * stream->bufcount;
+    return {stream->voice, split, stream->active == 0 ? AUDIO_DUE_FROM_SPLIT : AUDIO_DUE_BEFORE_SPLIT};
+}
+
 }   // namespace
 
 const AudioSeam allegro_audio_seam = {
-    play_stream, get_audio_stream_buffer, free_audio_stream_buffer, stop_stream, adjust_stream,
+    play_stream,  get_audio_stream_buffer, free_audio_stream_buffer, stop_stream,
+    adjust_stream, watch_stream,           voice_get_position,
 };
 
 // Spelled out rather than copied from allegro_audio_seam so both are constant-initialised and
 // ready before any other file's static initialisers run.
 AudioSeam audio_seam = {
-    play_stream, get_audio_stream_buffer, free_audio_stream_buffer, stop_stream, adjust_stream,
+    play_stream,  get_audio_stream_buffer, free_audio_stream_buffer, stop_stream,
+    adjust_stream, watch_stream,           voice_get_position,
 };

@@ -4,6 +4,7 @@
 #include "player/stream/mp3stream.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -86,8 +87,30 @@ void hand_over(Mp3Stream *s, unsigned char *out, int size)
     audio_seam.free_buffer(s->audio);
 }
 
+// What the stream polled last waits for, for mp3stream_sound_wanted on any thread: one word, so
+// it is never read half written. Bits 0-15 the voice (NO_WATCH: nothing to tell), 16-17 the
+// AudioDue, 32-63 the split.
+constexpr uint64_t NO_WATCH = 0xffff;
+std::atomic<uint64_t> published{NO_WATCH};
+const Mp3Stream *watched = nullptr;   // main thread only: whose watch is published
+
+void publish_watch(const Mp3Stream *s)
+{
+    uint64_t word = NO_WATCH;
+    if (s && s->audio && audio_seam.watch && audio_seam.position) {
+        const AudioWatch w = audio_seam.watch(s->audio);
+        if (w.voice >= 0 && w.voice < static_cast<int>(NO_WATCH) && w.split >= 0)
+            word = static_cast<uint64_t>(w.voice) | static_cast<uint64_t>(w.due) << 16 |
+                   static_cast<uint64_t>(static_cast<uint32_t>(w.split)) << 32;
+    }
+    watched = word == NO_WATCH ? nullptr : s;
+    published = word;
+}
+
 void release_audio(Mp3Stream *s)
 {
+    if (watched == s)
+        publish_watch(nullptr);   // before the voice goes: its number may be given out again
     audio_seam.stop(s->audio);
     s->audio = nullptr;
 }
@@ -488,6 +511,7 @@ int mp3stream_play(Mp3Stream *stream, int buffer_bytes, int volume, int pan)
     stream->drain_count = 0;
     stream->volume = volume;
     stream->pan = pan;
+    publish_watch(stream);
     return 0;
 }
 
@@ -499,7 +523,9 @@ void mp3stream_stop(Mp3Stream *stream)
 
 bool mp3stream_is_playing(const Mp3Stream *stream) { return stream && stream->audio; }
 
-int mp3stream_poll(Mp3Stream *stream)
+namespace {
+
+int poll_once(Mp3Stream *stream)
 {
     Mp3Stream *s = stream;
     if (!s || !s->audio)
@@ -532,6 +558,35 @@ int mp3stream_poll(Mp3Stream *stream)
         return hand_on(s, out, size, produced);
     hand_over(s, out, size);
     return f == Fill::Ended ? after_end(s) : MP3_POLL_OK;
+}
+
+}   // namespace
+
+int mp3stream_poll(Mp3Stream *stream)
+{
+    Mp3Stream *heir = stream ? stream->successor : nullptr;
+    const int r = poll_once(stream);
+    // The sound stays with the stream, or the next song took it over.
+    Mp3Stream *holder = stream && stream->audio ? stream : heir && heir->audio ? heir : nullptr;
+    if (holder)
+        publish_watch(holder);
+    else if (watched && (watched == stream || watched == heir))
+        publish_watch(nullptr);
+    return r;
+}
+
+int mp3stream_sound_wanted()
+{
+    const uint64_t word = published;
+    const int voice = static_cast<int>(word & NO_WATCH);
+    if (voice == static_cast<int>(NO_WATCH))
+        return -1;
+    const auto due = static_cast<AudioDue>((word >> 16) & 3);
+    if (due == AUDIO_DUE_NOW)
+        return 1;
+    const int split = static_cast<int>(static_cast<uint32_t>(word >> 32));
+    const int pos = audio_seam.position(voice);
+    return (due == AUDIO_DUE_FROM_SPLIT ? pos >= split : pos < split) ? 1 : 0;
 }
 
 unsigned char *mp3stream_get_buffer(Mp3Stream *stream)

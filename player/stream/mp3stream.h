@@ -104,6 +104,11 @@ void mp3stream_stop(Mp3Stream *stream);
 bool mp3stream_is_playing(const Mp3Stream *stream);
 // Fills the audio stream's buffer if it wants one. One of the MP3_POLL_* results.
 int mp3stream_poll(Mp3Stream *stream);
+// Any thread: 1 when the stream that played at the last poll wants its next buffer now, 0 while
+// it does not yet, -1 when its voice cannot tell (nothing plays, or the sound library gives no
+// watch): then only polling finds out. The answer follows the mixer, whatever pace the sound
+// device takes sound at.
+int mp3stream_sound_wanted();
 
 // The half that wants data (half_len bytes of room), or none.
 unsigned char *mp3stream_get_buffer(Mp3Stream *stream);

@@ -140,7 +140,8 @@ void PlayerTest::SetUp()
     player_release_window();
     reset_player_state();
     fake_sound = FakeSound{};
-    audio_seam = AudioSeam{fake_play, fake_get_buffer, fake_free_buffer, fake_stop, fake_adjust};
+    audio_seam = AudioSeam{fake_play,   fake_get_buffer, fake_free_buffer, fake_stop,
+                           fake_adjust, nullptr,         nullptr};
     ASSERT_FALSE(songs_dir().empty());
 }
 

@@ -3,10 +3,13 @@
 # Real sound, end to end: a 440 Hz MP3 played by stream_sound_probe through the song level and
 # Allegro's ALSA driver under Xvfb, with ALSA writing the samples to a file; sox then checks that
 # the file holds a 440 Hz tone of the MP3's length.
-# Usage: sound_e2e.sh PROBE WORKDIR. Exit 77 (skipped) only when Xvfb is not installed.
+# Usage: sound_e2e.sh PROBE WORKDIR [PACED_SINK]. Exit 77 (skipped) only when Xvfb is not
+# installed. With PACED_SINK (bench/paced_sink.c) the file is written at a card's pace, and the
+# probe must have slept fewer than ten times a second.
 set -u
 probe=$1
 work=$2
+paced=${3:-}
 tone_secs=3
 
 if ! command -v Xvfb >/dev/null 2>&1; then
@@ -37,11 +40,20 @@ if [ ! -s display.txt ]; then
 fi
 display=:$(head -n 1 display.txt)
 
-# Allegro's ALSA driver always writes unsigned 16-bit; the file plugin stores it raw.
+# Allegro's ALSA driver always writes unsigned 16-bit; the file plugin stores it raw, straight
+# into the file or into the pipe the paced sink reads.
+device=$work/out.raw
+sink=
+if [ -n "$paced" ]; then
+    device=$work/card
+    mkfifo "$device" || exit 1
+    "$paced" "$device" out.raw 44100 600 &
+    sink=$!
+fi
 cat >snd_file.cfg <<CFG
 [sound]
 digi_card = ALSA
-alsa_device = file:'$work/out.raw',raw
+alsa_device = file:'$device',raw
 sound_freq = 44100
 sound_bits = 16
 sound_stereo = 1
@@ -56,6 +68,16 @@ if ! ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0 DISPLAY=$display "$probe" ton
     exit 1
 fi
 cat probe.log
+if [ -n "$sink" ]; then
+    wait "$sink"   # it ends when the device is closed
+    # The loop sleeps from one buffer to the next (a quarter of a second of sound each) rather
+    # than waking to look: fewer than ten sleeps a second, where looking every 50 ms takes twenty.
+    sleeps=$(awk '/^result/ {print $6}' probe.log)
+    if [ "${sleeps:-999}" -ge $((tone_secs * 10)) ]; then
+        echo "FAIL: $sleeps sleeps for a $tone_secs s song"
+        exit 1
+    fi
+fi
 
 raw="-t raw -r 44100 -e unsigned -b 16 -c 2 out.raw"
 # "remix 1": stat's frequency estimate is wrong on two channels.

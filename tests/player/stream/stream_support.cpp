@@ -277,7 +277,8 @@ StandInAudio::StandInAudio()
     stand_in = StandIn{};
     stand_in.give_buffers = true;
     stand_in.record = true;
-    audio_seam = AudioSeam{fake_play, fake_get_buffer, fake_free_buffer, fake_stop, fake_adjust};
+    audio_seam = AudioSeam{fake_play,   fake_get_buffer, fake_free_buffer, fake_stop,
+                           fake_adjust, nullptr,         nullptr};
 }
 
 StandInAudio::~StandInAudio()
