@@ -2,10 +2,13 @@
 // app/next_pass.h -- when the loop must run its next pass. At once while something waits to
 // be seen (an edge flag, a key, a request a handler raised); otherwise at the next moment
 // something on the screen or in the speakers changes by itself (the clock's minute, the date
-// tip's seconds, the music feed); otherwise only when input arrives.
+// tip's seconds, the music feed where nothing wakes the loop for it); otherwise only when input
+// arrives.
 #pragma once
 
-// The music stream is fed every pass; this many milliseconds between passes keep it fed with
+// The music stream is fed every pass. Where its watch can tell (music_watch), the background
+// thread wakes the loop when the stream wants a buffer, and the loop sleeps until then. Where
+// it cannot, the loop looks on a timer: this many milliseconds between passes keep it fed with
 // room to spare. An audio buffer (SONG_AUDIO_BYTES) lasts 336 ms at 48 kHz, 366 ms at 44.1 kHz;
 // the stream asks for one when the mixer enters the other, and the mixer runs at most the
 // sound device's buffer (about 116 ms) ahead of the speakers, so a request has some 220 ms to be

@@ -240,4 +240,34 @@ TEST_F(Wakes, InputEndsTheSleepWithTheKeyAlreadyInTheBuffer)
     move.join();
 }
 
+// The music's watch: while it says the music needs nothing, the loop sleeps with no deadline
+// (the beat keeps the background thread going round); when the mixer moves on and it says the
+// music wants feeding, the thread's next round ends the sleep.
+std::atomic<int> watch_says{0};
+int fake_watch() { return watch_says; }
+void fake_feed() {}
+
+TEST_F(Wakes, TheMusicWatchEndsTheSleepWhenTheMusicWantsFeeding)
+{
+    watch_says = 0;
+    set_music_watch(fake_watch);
+    music_service = fake_feed;
+    EXPECT_EQ(music_watch(), 0) << "asked, since the thread's rounds ask it too";
+    const auto start = std::chrono::steady_clock::now();
+    std::thread mixer([] {
+        std::this_thread::sleep_for(milliseconds(300));
+        watch_says = 1;
+    });
+    const bool woken = wait_for_work(2000);   // the loop waits with no deadline; 2 s: a failure
+    mixer.join();
+    const long long took = elapsed_ms(start);
+    music_service = nullptr;
+    wait_for_work(0);   // the beat off again
+    set_music_watch(nullptr);
+    EXPECT_TRUE(woken);
+    EXPECT_GE(took, 300);
+    EXPECT_LT(took, 300 + 3 * BG_BEAT_MS) << "within a beat or so of the change";
+    EXPECT_EQ(music_watch(), -1) << "no watch: the loop must look on a timer";
+}
+
 }   // namespace
