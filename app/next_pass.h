@@ -9,11 +9,11 @@
 // The music stream is fed every pass. Where its watch can tell (music_watch), the background
 // thread wakes the loop when the stream wants a buffer, and the loop sleeps until then. Where
 // it cannot, the loop looks on a timer: this many milliseconds between passes keep it fed with
-// room to spare. An audio buffer (SONG_AUDIO_BYTES) lasts 336 ms at 48 kHz, 366 ms at 44.1 kHz;
-// the stream asks for one when the mixer enters the other, and the mixer runs at most the
-// sound device's buffer (about 116 ms) ahead of the speakers, so a request has some 220 ms to be
-// answered. Every 50 ms answers it more than four times over, and still keeps up with a sink
-// that takes sound about three times faster than it plays (ALSA's file plugin).
+// room to spare. An audio buffer lasts about 250 ms at any rate (MP3_AUDIO_BUFFER_MS); the
+// stream asks for one when the mixer enters the other, and the mixer runs at most the sound
+// device's buffer (about 116 ms) ahead of the speakers, so a request has well over 100 ms to be
+// answered. Every 50 ms answers it twice over, and still keeps up with a sink that takes sound
+// faster than it plays (ALSA's file plugin).
 constexpr long long MUSIC_FEED_MS = 50;
 // Woken this long after the wall clock turns, so the time read then is already the new one.
 constexpr long long CLOCK_TURN_MARGIN_MS = 2;
