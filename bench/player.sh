@@ -79,9 +79,9 @@ click() {
     xdotool mousemove "$1" "$2"; sleep 0.1
     xdotool mousedown 1; sleep 0.08; xdotool mouseup 1; sleep 0.3
 }
-cpu_ticks() {   # the whole process, then its main thread alone
-    awk '{printf "%d ", $14 + $15}' "/proc/$GAME_PID/stat"
-    awk '{print $14 + $15}' "/proc/$GAME_PID/task/$GAME_PID/stat"
+cpu_ticks() {   # nanoseconds on a processor: the whole process (every thread), then its main thread
+    cat /proc/"$GAME_PID"/task/*/schedstat | awk '{sum += $1} END {printf "%.0f ", sum}'
+    awk '{print $1}' "/proc/$GAME_PID/task/$GAME_PID/schedstat"
 }
 size_of() {
     if [ -f "$CAPTURE" ]; then wc -c <"$CAPTURE"; else echo 0; fi
@@ -100,9 +100,8 @@ while [ "$(size_of)" -lt "$want" ]; do
     [ $i -lt 3000 ] || { echo "player.sh: the song never played out"; exit 1; }
 done
 end_ticks=$(cpu_ticks)
-hz=$(getconf CLK_TCK)
 seconds() {   # field $1 of the two samples, as processor seconds
-    echo "$start_ticks $end_ticks" | awk -v f="$1" -v hz="$hz" '{printf "%.2f", ($(f + 2) - $f) / hz}'
+    echo "$start_ticks $end_ticks" | awk -v f="$1" '{printf "%.3f", ($(f + 2) - $f) / 1e9}'
 }
 game_cpu=$(seconds 1)
 main_cpu=$(seconds 2)
