@@ -585,7 +585,10 @@ int mp3stream_sound_wanted()
     if (due == AUDIO_DUE_NOW)
         return 1;
     const int split = static_cast<int>(static_cast<uint32_t>(word >> 32));
-    const int pos = audio_seam.position(voice);
+    int (*const position)(int) = audio_seam.position;
+    if (!position)
+        return -1;   // a stand-in put in place since
+    const int pos = position(voice);
     return (due == AUDIO_DUE_FROM_SPLIT ? pos >= split : pos < split) ? 1 : 0;
 }
 
