@@ -34,16 +34,19 @@ long long sooner(long long a, long long b)
 
 }   // namespace
 
+long long ms_to_music_feed()
+{
+    const int wanted = music_watch();
+    return wanted > 0 ? 0 : wanted == 0 ? WAIT_NO_DEADLINE : MUSIC_FEED_MS;
+}
+
 long long ms_to_next_pass()
 {
     if (pass_due_now())
         return 0;
     long long ms = WAIT_NO_DEADLINE;
-    if (music_service) {
-        // Woken by the background thread when the music wants feeding, where it can tell.
-        const int wanted = music_watch();
-        ms = sooner(ms, wanted > 0 ? 0 : wanted == 0 ? WAIT_NO_DEADLINE : MUSIC_FEED_MS);
-    }
+    if (music_service)
+        ms = sooner(ms, ms_to_music_feed());
     if (bars_on()) {
         const long long wall = wait_source.wall_ms();
         ms = sooner(ms, ms_to_wall_multiple(wall, 60000) + CLOCK_TURN_MARGIN_MS);

@@ -20,3 +20,6 @@ constexpr long long CLOCK_TURN_MARGIN_MS = 2;
 
 // Milliseconds until the next pass is due, 0 for at once, WAIT_NO_DEADLINE for input only.
 long long ms_to_next_pass();
+// The music's share of that while a song plays: 0 when it wants feeding now, WAIT_NO_DEADLINE
+// while the background thread will wake the loop for it, MUSIC_FEED_MS where nothing can tell.
+long long ms_to_music_feed();

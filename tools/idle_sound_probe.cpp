@@ -2,8 +2,9 @@
 // tools/idle_sound_probe.cpp -- plays one MP3 the way the game does while its table is idle:
 // the library's background thread under our quiet manager (it mixes on its beat only
 // because a song plays), and the feed run from the main loop's sleep, which the background
-// thread ends when the stream wants its next buffer (the stream's watch), and nothing else. The idle sound end-to-end test runs it under Xvfb with
-// ALSA writing to a file (tests/player/stream/sound_e2e.sh) and checks for gaps with sox.
+// thread ends when the stream wants its next buffer (the stream's watch), and nothing else.
+// The idle sound end-to-end test runs it under Xvfb with ALSA writing to a file
+// (tests/player/stream/sound_e2e.sh) and checks for gaps with sox.
 //
 // Usage: idle_sound_probe FILE.mp3 ALLEGRO.cfg
 // Exit status: 0 when the song played out, 1 on any other end, 2 when the sound system or the
@@ -79,9 +80,7 @@ int main(int argc, char **argv)
         music_service();
         if (!music_service)
             break;
-        // As the loop sleeps (app/next_pass.cpp): until woken where the watch can tell.
-        const int wanted = music_watch();
-        wait_for_work(wanted > 0 ? 0 : wanted == 0 ? WAIT_NO_DEADLINE : MUSIC_FEED_MS);
+        wait_for_work(ms_to_music_feed());   // as the loop sleeps while only the music plays
     }
     std::printf("result %d after %d feeds, %ld sleeps, %ld background rounds\n", result, feeds,
                 wait_sleeps() - sleeps_before, bg_manager_runs());
