@@ -5,12 +5,12 @@
 #   2. the sound device's underruns during the longest animated run (headless, about two
 #      minutes of animation at speed 1);
 #   3. the processor time the whole program spends per second of sound playing a 3-minute
-#      128 kbit/s song (all of it but the first and last seconds) through
-#      ALSA's file sink with its window closed and the table idle, against `mpg123 -o alsa`
-#      playing the same file to the same sink. The sink writes into a named pipe that
-#      bench/paced_sink.c reads at exactly 44,100 frames a second, as a card would: over ALSA's
-#      null device the file sink takes sound as fast as it is made, which measures the sink,
-#      not the player. Each of the two takes the song's three minutes.
+#      128 kbit/s song through ALSA's file sink with its window closed and the table idle,
+#      against `mpg123 -o alsa` playing the same file at the same time to a sink of its own,
+#      both read from /proc over the same seconds (all of the song but its first and last
+#      few). Each sink writes into a named pipe that bench/paced_sink.c reads at exactly
+#      44,100 frames a second, as a card would: over ALSA's null device the file sink takes
+#      sound as fast as it is made, which measures the sink, not the player.
 # Usage: bench/player.sh [build folder]   (SONG_SECONDS=60 shortens the song for a quick look)
 # Needs Xvfb, xdotool, x11-utils, sox, lame and mpg123 (tools/deps.sh --test).
 set -e
@@ -29,9 +29,12 @@ WORK=$(mktemp -d /tmp/tresselin-player-bench-XXXXXX)
 XVFB=
 GAME_PID=
 SINK_PID=
+MPG_PID=
+SINK2_PID=
 cleanup() {
-    [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null
-    [ -n "$SINK_PID" ] && kill "$SINK_PID" 2>/dev/null
+    for pid in "$GAME_PID" "$SINK_PID" "$MPG_PID" "$SINK2_PID"; do
+        [ -n "$pid" ] && kill "$pid" 2>/dev/null
+    done
     [ -n "$XVFB" ] && kill "$XVFB" 2>/dev/null
     rm -rf "$WORK"
 }
@@ -80,52 +83,61 @@ click() {
     xdotool mousemove "$1" "$2"; sleep 0.1
     xdotool mousedown 1; sleep 0.08; xdotool mouseup 1; sleep 0.3
 }
-cpu_ticks() {   # nanoseconds on a processor: the whole process (every thread), then its main thread
-    cat /proc/"$GAME_PID"/task/*/schedstat | awk '{sum += $1} END {printf "%.0f ", sum}'
-    awk '{print $1}' "/proc/$GAME_PID/task/$GAME_PID/schedstat"
+ticks_of() {   # nanoseconds on a processor of process $1: every thread, then its main thread
+    cat /proc/"$1"/task/*/schedstat | awk '{sum += $1} END {printf "%.0f ", sum}'
+    awk '{print $1}' "/proc/$1/task/$1/schedstat"
 }
-size_of() {
-    if [ -f "$CAPTURE" ]; then wc -c <"$CAPTURE"; else echo 0; fi
-}
+bytes_of() { if [ -f "$1" ]; then wc -c <"$1"; else echo 0; fi; }
 
 xdotool mousemove 60 560; sleep 0.2
 xdotool keydown F9; sleep 0.08; xdotool keyup F9; sleep 1   # the window, with its list
 click 292 204   # play
 click 590 59    # close: the window goes, the music stays
 sleep 1         # the table drawn again: from here on only the music runs
-# Measured over all of the song but its first and last few seconds, per second of sound.
-MEASURED=$((SECONDS_OF_SONG - 5))
-start_ticks=$(cpu_ticks)
-start_size=$(size_of)
-want=$((start_size + MEASURED * 44100 * 4))
-i=0
-while [ "$(size_of)" -lt "$want" ]; do
-    sleep 0.2; i=$((i + 1))
-    [ $i -lt 3000 ] || { echo "player.sh: the song never played out"; exit 1; }
-done
-end_ticks=$(cpu_ticks)
-seconds() {   # field $1 of the two samples, as processor seconds
-    echo "$start_ticks $end_ticks" | awk -v f="$1" '{printf "%.3f", ($(f + 2) - $f) / 1e9}'
-}
-game_cpu=$(seconds 1)
-main_cpu=$(seconds 2)
-kill "$GAME_PID"; wait "$GAME_PID" 2>/dev/null || true
-GAME_PID=
-wait "$SINK_PID" 2>/dev/null || true
-SINK_PID=
 
-"$SINK" "$PIPE" "$WORK/mpg123.raw" 44100 100000 &
-SINK_PID=$!
-mpg_cpu=$("$BENCH" cpu mpg123 -q -o alsa -a "file:'$PIPE',raw" "$SONG" 2>/dev/null | tail -n 1)
-wait "$SINK_PID" 2>/dev/null || true
-SINK_PID=
-per_second() { awk -v cpu="$1" -v secs="$2" 'BEGIN {printf "%.2f", cpu * 1000 / secs}'; }
-game_ms=$(per_second "$game_cpu" "$MEASURED")
-main_ms=$(per_second "$main_cpu" "$MEASURED")
-mpg_ms=$(per_second "$mpg_cpu" "$SECONDS_OF_SONG")
+# mpg123 plays the same song beside the game, to a card of its own, so both are measured over
+# the same seconds of the same machine with the same clock: one after the other, a busy moment
+# on a shared machine moved the ratio by a third.
+PIPE2=$WORK/card2
+mkfifo "$PIPE2"
+MPG_CAPTURE=$WORK/mpg123.raw
+"$SINK" "$PIPE2" "$MPG_CAPTURE" 44100 100000 &
+SINK2_PID=$!
+mpg123 -q -o alsa -a "file:'$PIPE2',raw" "$SONG" >/dev/null 2>&1 &
+MPG_PID=$!
+i=0
+while [ "$(bytes_of "$MPG_CAPTURE")" -lt $((2 * 44100 * 4)) ]; do   # past its start-up
+    sleep 0.1; i=$((i + 1))
+    [ $i -lt 300 ] || { echo "player.sh: mpg123 never played"; exit 1; }
+done
+# Measured over all of the song but its first and last few seconds, per second of sound.
+MEASURED=$((SECONDS_OF_SONG - 10))
+game_start=$(ticks_of "$GAME_PID")
+mpg_start=$(ticks_of "$MPG_PID")
+start_size=$(bytes_of "$CAPTURE")
+want=$(($(bytes_of "$MPG_CAPTURE") + MEASURED * 44100 * 4))
+i=0
+while [ "$(bytes_of "$MPG_CAPTURE")" -lt "$want" ]; do
+    sleep 0.2; i=$((i + 1))
+    [ $i -lt 3000 ] || { echo "player.sh: mpg123 never played the song out"; exit 1; }
+done
+game_end=$(ticks_of "$GAME_PID")
+mpg_end=$(ticks_of "$MPG_PID")
+heard=$(($(bytes_of "$CAPTURE") - start_size))
+[ "$heard" -ge $(((MEASURED - 1) * 44100 * 4)) ] ||
+    { echo "player.sh: the game played $heard bytes where mpg123 played $MEASURED s"; exit 1; }
+ms_per_second() {   # field $1 of two samples, as processor milliseconds per second of sound
+    echo "$2 $3" | awk -v f="$1" -v s="$MEASURED" '{printf "%.2f", ($(f + 2) - $f) / 1e6 / s}'
+}
+game_ms=$(ms_per_second 1 "$game_start" "$game_end")
+main_ms=$(ms_per_second 2 "$game_start" "$game_end")
+mpg_ms=$(ms_per_second 1 "$mpg_start" "$mpg_end")
+kill "$GAME_PID" "$MPG_PID" 2>/dev/null || true
+wait "$GAME_PID" "$MPG_PID" "$SINK_PID" "$SINK2_PID" 2>/dev/null || true
+GAME_PID= SINK_PID= MPG_PID= SINK2_PID=
 ratio=$(awk -v a="$game_ms" -v b="$mpg_ms" 'BEGIN {printf "%.2f", (b > 0 ? a / b : 0)}')
-echo "${SECONDS_OF_SONG}-second 128 kbit/s song through the ALSA file sink paced at 44,100 frames a second," \
-     "window closed, table idle, in processor milliseconds per second of sound: the game ${game_ms}" \
+echo "${SECONDS_OF_SONG}-second 128 kbit/s song, the game and mpg123 -o alsa side by side, each through" \
+     "ALSA's file sink paced at 44,100 frames a second, window closed, table idle, in processor" \
+     "milliseconds per second of sound over the same ${MEASURED} s: the game ${game_ms}" \
      "(${main_ms} in the main loop, the rest in the library's background thread: X11 and the" \
-     "sound mixer; ${game_cpu} s over ${MEASURED} s of the song), mpg123 -o alsa ${mpg_ms}" \
-     "(${mpg_cpu} s for the whole song, start-up included): ratio ${ratio}"
+     "sound mixer), mpg123 ${mpg_ms}: ratio ${ratio}"

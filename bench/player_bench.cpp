@@ -9,13 +9,10 @@
 //            often the device ran dry.
 //   playlist writes DIR/mplayer/playlist.als and DIR/config.txt holding one song, the way the
 //            window's close button does (bench/player.sh prepares a start folder with it).
-//   cpu      runs a command and prints the processor seconds it used (user + system), so the
-//            script needs no time(1).
 //
 // Usage: player_bench update GAME_DIR SONG [calls]
 //        player_bench run GAME_DIR SONG
 //        player_bench playlist DIR SONG
-//        player_bench cpu COMMAND [ARGS...]
 #include "bench/bench_support.h"
 #include "game/board.h"
 #include "gui/menu_model.h"
@@ -44,9 +41,7 @@
 #include <cstring>
 #include <sstream>
 #include <string>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -307,29 +302,10 @@ int write_playlist(const char *dir, const char *song)
     return 0;
 }
 
-int run_timed(char **argv)
-{
-    const pid_t pid = fork();
-    if (pid == 0) {
-        execvp(argv[0], argv);
-        _exit(127);
-    }
-    int status = 0;
-    struct rusage use {};
-    if (pid < 0 || wait4(pid, &status, 0, &use) != pid)
-        return 1;
-    const double secs = use.ru_utime.tv_sec + use.ru_utime.tv_usec / 1e6 + use.ru_stime.tv_sec +
-                        use.ru_stime.tv_usec / 1e6;
-    printf("%.3f\n", secs);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
-}
-
 }   // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc >= 3 && std::string(argv[1]) == "cpu")
-        return run_timed(argv + 2);
     if (argc < 4) {
         fprintf(stderr,
                 "usage: player_bench update|run GAME_DIR SONG [calls] | playlist DIR SONG\n");
