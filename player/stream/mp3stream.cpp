@@ -111,8 +111,23 @@ void release_audio(Mp3Stream *s)
 {
     if (watched == s)
         publish_watch(nullptr);   // before the voice goes: its number may be given out again
-    audio_seam.stop(s->audio);
+    if (s->audio)
+        audio_seam.stop(s->audio);
     s->audio = nullptr;
+    // The song before's last sound goes too: stopped or moved, this one is not where it was.
+    if (s->retiring)
+        audio_seam.stop(s->retiring);
+    s->retiring = nullptr;
+}
+
+// The song before plays its last sound out on its own and its voice stops at the end of its
+// sample; only then can its audio stream go.
+void retire_when_done(Mp3Stream *s)
+{
+    if (s->retiring && audio_seam.position && audio_seam.position(s->retiring_voice) < 0) {
+        audio_seam.stop(s->retiring);
+        s->retiring = nullptr;
+    }
 }
 
 // Decodes one frame into out, in the stream's own layout whatever the frame's (the decoder was
@@ -323,6 +338,68 @@ bool continues(const Mp3Stream *s, const Mp3Stream *next)
            next->stereo == s->stereo && next->frame_pcm_bytes == s->frame_pcm_bytes;
 }
 
+// A song at another rate or layout cannot go on in this audio stream; it can start its own while
+// this one's last sound is still queued, when the voice of this one can be watched.
+bool can_overlap(const Mp3Stream *s, const Mp3Stream *next)
+{
+    return next && next != s && !next->audio && audio_seam.watch && audio_seam.position &&
+           audio_seam.adjust;
+}
+
+int poll_once(Mp3Stream *stream);
+
+// The voice of s plays the first half of its sample, and the second half ends the sound of s
+// (the data ended at s->data_end, silence behind it). The successor starts its own audio stream
+// now, silent for as long as that sound has left, and the voice of s stops at the end of its
+// sample instead of going round to a half nobody fills any more. When the successor cannot play,
+// s drains as a last song does, drain buffers more.
+int take_over(Mp3Stream *s, int drain)
+{
+    Mp3Stream *next = s->successor;
+    const AudioWatch w = audio_seam.watch(s->audio);
+    if (mp3stream_play(next, s->asked_bytes, s->volume, s->pan) != 0) {
+        s->drain_count = drain;
+        return MP3_POLL_OK;
+    }
+    s->successor = nullptr;
+    if (s->retiring) {
+        // The song before s has played out long since, unless s lasted less than a buffer.
+        audio_seam.stop(s->retiring);
+        s->retiring = nullptr;
+    }
+    audio_seam.adjust(s->audio, s->volume, s->pan, 1000, 0);
+    const int pos = audio_seam.position(w.voice);
+    const long long left = pos < 0 ? 0 : std::max(0, s->data_end - pos);
+    next->lead_bytes = static_cast<int>(left * next->freq / s->freq) * channels_of(next) * 2;
+    next->retiring = s->audio;
+    next->retiring_voice = w.voice;
+    if (watched == s)
+        publish_watch(nullptr);
+    s->audio = nullptr;
+    // Its first buffer at once: its voice starts with it, and the lead counts from now.
+    poll_once(next);
+    return MP3_POLL_FINISHED;
+}
+
+// The data of s has ended in the buffer just handed over (produced bytes of sound in it), and
+// the successor plays at another rate or layout. Where that buffer lies in the sample tells
+// whether the successor can start at once or at the poll for the other half.
+int overlap_on(Mp3Stream *s, int produced)
+{
+    const AudioWatch w = audio_seam.watch(s->audio);
+    const int frame = channels_of(s) * 2;
+    const int buffer = s->frames_per_audio_buffer * s->frame_pcm_bytes / frame;
+    // Buffers that are fragments of a half (a device period longer than a buffer) say less of
+    // where the voice is: the song ends as a last song does, and the next starts after it.
+    if (w.voice < 0 || w.due == AUDIO_DUE_NOW || w.split != buffer)
+        return after_end(s);
+    s->data_end = (w.due == AUDIO_DUE_FROM_SPLIT ? w.split : 0) + produced / frame;
+    if (w.due == AUDIO_DUE_FROM_SPLIT)
+        return take_over(s, 2);
+    s->handoff_pending = true;
+    return MP3_POLL_OK;
+}
+
 // The data of s has ended in the buffer out (produced bytes of it filled): the successor fills
 // the rest and takes the audio stream over, so the next song follows without a pause.
 int hand_on(Mp3Stream *s, unsigned char *out, int size, int produced)
@@ -334,6 +411,10 @@ int hand_on(Mp3Stream *s, unsigned char *out, int size, int produced)
     next->audio = s->audio;
     s->audio = nullptr;
     next->frames_per_audio_buffer = s->frames_per_audio_buffer;
+    next->asked_bytes = s->asked_bytes;
+    next->retiring = s->retiring;   // a song before s may still be playing its last sound out
+    next->retiring_voice = s->retiring_voice;
+    s->retiring = nullptr;
     next->volume = s->volume;
     next->pan = s->pan;
     next->drain_count = 0;
@@ -464,7 +545,7 @@ void mp3stream_destroy(Mp3Stream *stream)
 {
     if (!stream)
         return;
-    if (stream->audio)
+    if (stream->audio || stream->retiring)
         release_audio(stream);
     delete[] stream->buf1;
     delete[] stream->buf2;
@@ -507,8 +588,11 @@ int mp3stream_play(Mp3Stream *stream, int buffer_bytes, int volume, int pan)
     if (!audio)
         return -1;
     stream->frames_per_audio_buffer = frames;
+    stream->asked_bytes = buffer_bytes;
     stream->audio = audio;
     stream->drain_count = 0;
+    stream->handoff_pending = false;   // a stream played anew is not where it was
+    stream->lead_bytes = 0;
     stream->volume = volume;
     stream->pan = pan;
     publish_watch(stream);
@@ -530,12 +614,20 @@ int poll_once(Mp3Stream *stream)
     Mp3Stream *s = stream;
     if (!s || !s->audio)
         return MP3_POLL_NOT_PLAYING;
+    if (s->retiring)
+        retire_when_done(s);
     unsigned char *out = static_cast<unsigned char *>(audio_seam.get_buffer(s->audio));
     if (!out)
         return MP3_POLL_OK;
     const int size = s->frames_per_audio_buffer * s->frame_pcm_bytes;
     memset(out, 0, static_cast<size_t>(size));
 
+    if (s->handoff_pending) {
+        // The voice has reached the half where the data ends; this one stays silent.
+        hand_over(s, out, size);
+        s->handoff_pending = false;
+        return take_over(s, 1);
+    }
     if (s->drain_count > 0) {
         // Two silent buffers after the last data: when the second is asked for, the sound library
         // has moved on to the first, so everything audible has been played.
@@ -548,6 +640,14 @@ int poll_once(Mp3Stream *stream)
     }
 
     int produced = 0;
+    if (s->lead_bytes > 0) {
+        produced = std::min(size, s->lead_bytes);   // silence: out is cleared
+        s->lead_bytes -= produced;
+        if (produced == size) {
+            hand_over(s, out, size);
+            return MP3_POLL_OK;
+        }
+    }
     const Fill f = decode_into(s, out, size, &produced);
     if (f == Fill::Corrupt) {
         hand_over(s, out, size);
@@ -557,6 +657,8 @@ int poll_once(Mp3Stream *stream)
     if (f == Fill::Ended && s->last_len != -1 && continues(s, s->successor))
         return hand_on(s, out, size, produced);
     hand_over(s, out, size);
+    if (f == Fill::Ended && s->last_len != -1 && can_overlap(s, s->successor))
+        return overlap_on(s, produced);
     return f == Fill::Ended ? after_end(s) : MP3_POLL_OK;
 }
 
@@ -641,7 +743,7 @@ bool mp3stream_chain(Mp3Stream *stream, Mp3Stream *next)
 {
     if (!stream)
         return false;
-    stream->successor = continues(stream, next) ? next : nullptr;
+    stream->successor = continues(stream, next) || can_overlap(stream, next) ? next : nullptr;
     return stream->successor != nullptr;
 }
 

@@ -81,6 +81,15 @@ struct Mp3Stream {
     int volume, pan;               // as the last play asked, for an audio stream made anew
     Mp3Stream *successor;          // not owned: the next song, taking over the audio stream
                                    //   the moment this one's data ends (mp3stream_chain)
+    int asked_bytes;               // the buffer bytes the last play asked for
+    bool handoff_pending;          // the data ended in the first half of the audio stream's
+                                   //   sample; the successor starts at the poll for the second
+    int data_end;                  //   and that sample's sample where the data ends
+    int lead_bytes;                // silence still to hand over before the first frame: this
+                                   //   song took over from one at another rate, and starts as
+                                   //   that one's sound ends
+    AUDIOSTREAM *retiring;         // that song's audio stream, playing its last sound out on
+    int retiring_voice;            //   its own; stopped once its voice has stopped
     unsigned char *carry;          // one frame's PCM room: a frame decoded when the audio
                                    //   buffer had less room left, kept for the next buffer
     int carry_from, carry_len;     // the carry's bytes still to hand over
@@ -126,11 +135,14 @@ void mp3stream_restart_data(Mp3Stream *stream);
 // otherwise be heard only after what was queued before it. Does nothing when not playing.
 void mp3stream_restart_audio(Mp3Stream *stream);
 
-// Lets next (a stream created and not playing) continue stream's audio without a break: the poll
-// that finds stream's data ended fills the rest of that buffer from next, hands the audio stream
-// over to next and returns MP3_POLL_FINISHED. False, and nothing chained, when next plays at
-// another rate or layout (it must then be started on its own). next must outlive the chain or
-// be unchained first (mp3stream_chain(stream, nullptr)).
+// Lets next (a stream created and not playing) follow stream without a break. At the same rate
+// and layout, the poll that finds stream's data ended fills the rest of that buffer from next,
+// hands the audio stream over to next and returns MP3_POLL_FINISHED. At another, next starts an
+// audio stream of its own, silent until stream's last sound has played, once that sound is
+// queued; stream's audio stream plays it out and stops by itself (next's polls free it), and
+// MP3_POLL_FINISHED comes then. False, and nothing chained, when next cannot follow (another
+// rate while the sound library gives no watch): it must then be started on its own. next must
+// outlive the chain or be unchained first (mp3stream_chain(stream, nullptr)).
 bool mp3stream_chain(Mp3Stream *stream, Mp3Stream *next);
 
 // A frame count and table of contents found by counting the frames of the file, for a stream

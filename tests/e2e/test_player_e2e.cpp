@@ -219,7 +219,8 @@ private:
 
 struct GapCase {
     const char *what;
-    int song_rate;         // Hz the songs are made at
+    int song_rate;         // Hz the first song is made at
+    int next_rate;         // and the second
     const char *encoder;   // lame's options
     int busy;              // processes keeping the cores busy while the songs play
     int limit_ms;          // the longest silence allowed between the songs
@@ -234,13 +235,13 @@ void measure_gap(const GapCase &c, double *gap_ms)
     GameRun run(nullptr);
     const std::string dir = run.folder();
     const std::string capture = dir + "/capture.raw";
-    for (const auto &[name, hz] :
-         {std::pair<const char *, double>{"a.mp3", FIRST_HZ}, {"b.mp3", SECOND_HZ}}) {
+    for (const auto &[name, hz, rate] : {std::tuple<const char *, double, int>{"a.mp3", FIRST_HZ, c.song_rate},
+                                         {"b.mp3", SECOND_HZ, c.next_rate}}) {
         char cmd[512];
         snprintf(cmd, sizeof cmd,
                  "cd '%s' && sox -q -R -n -r %d -c 2 -b 16 t.wav synth 4 sine %g vol 0.5 && "
                  "lame --quiet %s t.wav %s && rm t.wav",
-                 dir.c_str(), c.song_rate, hz, c.encoder, name);
+                 dir.c_str(), rate, hz, c.encoder, name);
         ASSERT_EQ(run_cmd(cmd), 0) << "sox and lame make the songs";
     }
     std::ofstream(dir + "/config.txt") << shipped_config() << alsa_capture_config(capture, RATE);
@@ -309,6 +310,42 @@ void measure_gap(const GapCase &c, double *gap_ms)
     std::printf("[ gap ] %s: %.1f ms of silence between the songs in the capture\n", c.what,
                 *gap_ms);
     EXPECT_LE(*gap_ms, c.limit_ms) << kinds;
+
+    // Nor may the second start over the end of the first: from the first song's first sound to
+    // where the zero crossings come at the second's spacing (and keep coming), its whole 4 s
+    // must pass. A tone over another crosses zero about as often as the higher one does.
+    const auto left = [&](size_t f) {
+        return (static_cast<unsigned char>(raw[f * 4]) |
+                static_cast<unsigned char>(raw[f * 4 + 1]) << 8) -
+               32768;
+    };
+    const size_t frames = raw.size() / 4;
+    size_t start = 0;
+    while (start < frames && std::abs(left(start)) < 64)
+        start++;
+    const double spacing_a = RATE / FIRST_HZ / 2, spacing_b = RATE / SECOND_HZ / 2;
+    const double between = (spacing_a + spacing_b) / 2;
+    size_t onset = 0, last_cross = start, run_from = 0;
+    int short_run = 0;
+    for (size_t f = start + 1; f < frames && onset == 0; f++) {
+        if ((left(f - 1) < 0) == (left(f) < 0))
+            continue;
+        if (static_cast<double>(f - last_cross) < between && left(f - 1) != 0) {
+            if (short_run++ == 0)
+                run_from = last_cross;
+            if (short_run >= 40)
+                onset = run_from;
+        } else {
+            short_run = 0;
+        }
+        last_cross = f;
+    }
+    ASSERT_GT(onset, start) << "the second song's tone is found";
+    const double first_ms = (onset - start) * 1000.0 / RATE;
+    std::printf("[ gap ] %s: the first song lasted %.1f ms\n", c.what, first_ms);
+    EXPECT_GE(first_ms, 4000 - 10) << "the second song starts over the end of the first";
+    EXPECT_EQ(kinds.find('A', first_b), std::string::npos)
+        << "the first song's sound comes round again\n" << kinds;
 }
 
 }   // namespace
@@ -320,9 +357,11 @@ void measure_gap(const GapCase &c, double *gap_ms)
 TEST_F(PlayerE2E, TheSecondSongFollowsTheFirstWithoutAGap)
 {
     const GapCase cases[] = {
-        {"44.1 kHz, idle", 44100, "-b 128", 0, 150},
-        {"44.1 kHz, both cores busy", 44100, "-b 128", 2, 150},
-        {"8 kHz, idle", 8000, "-b 32", 0, 300},
+        {"44.1 kHz, idle", 44100, 44100, "-b 128", 0, 150},
+        {"44.1 kHz, both cores busy", 44100, 44100, "-b 128", 2, 150},
+        {"8 kHz, idle", 8000, 8000, "-b 32", 0, 300},
+        {"44.1 kHz, then 48 kHz", 44100, 48000, "-b 128", 0, 150},
+        {"48 kHz, then 44.1 kHz, both cores busy", 48000, 44100, "-b 128", 2, 150},
     };
     for (const GapCase &c : cases) {
         SCOPED_TRACE(c.what);
