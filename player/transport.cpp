@@ -6,6 +6,7 @@
 #include "player/displays.h"
 #include "player/state.h"
 #include "player/stream/mp3stream.h"
+#include "video/bg_manager.h"
 #include "video/event_wait.h"
 #include "video/input.h"
 
@@ -30,6 +31,7 @@ void feed_music(bool on)
 {
     music_service = on ? player_update : nullptr;
     set_music_watch(on ? mp3stream_sound_wanted : nullptr);
+    bg_manager_set_sound_progress(on ? mp3stream_sound_progress : nullptr);
 }
 
 // The follower opened ahead is given up: the loaded song no longer hands its sound on to it.

@@ -40,6 +40,7 @@ std::atomic<bool> in_round{false};   // the thread is inside the handlers (re-en
 int wake_fd = -1;                    // eventfd the kicks write to
 std::atomic<bool> kick_pending{false};
 std::atomic<bool> beat_on{false};
+std::atomic<int (*)()> sound_progress{nullptr};
 std::atomic<bool> asleep_for_good{false};   // in poll without a timeout
 std::atomic<long> rounds{0};
 
@@ -90,7 +91,9 @@ void run_round(bool readers, int sound_calls)
         pthread_cond_wait(&cli_cond, &cli_mutex);
     in_round = true;
     const int calls = readers && sound_calls < 1 ? 1 : sound_calls;
-    for (int call = 0; call < calls; call++)
+    int (*const progress)() = sound_progress;
+    for (int call = 0; call < calls; call++) {
+        const int before = progress && call < sound_calls ? progress() : -1;
         for (int i = 0; i < func_count; i++) {
             // Read afresh each time: a handler may remove itself or another.
             const bg_func f = funcs[i];
@@ -100,6 +103,9 @@ void run_round(bool readers, int sound_calls)
             if (reader ? readers && call == 0 : call < sound_calls || (readers && call == 0))
                 f(1);
         }
+        if (before >= 0 && progress() == before)
+            break;   // nothing was mixed: the device is full
+    }
     in_round = false;
     pthread_mutex_unlock(&cli_mutex);
     rounds++;
@@ -365,5 +371,7 @@ void bg_manager_set_beat(bool on)
     if (beat_on.exchange(on) != on || (asleep_for_good && bg_input_source.counting()))
         bg_manager_kick();
 }
+
+void bg_manager_set_sound_progress(int (*progress)()) { sound_progress = progress; }
 
 long bg_manager_runs() { return rounds; }

@@ -17,9 +17,12 @@
 
 // The ALSA driver hands the device one period per call of its handler, and opens it with five
 // periods of 1024 frames (23 ms at 44.1 kHz; Allegro picks the power of two nearest a fifth of
-// 100 ms, so about as long at any rate). A beat calls the sound handlers BG_SOUND_CALLS times,
-// which tops the device up to at least four periods (93 ms; a call with no room costs one
-// poll); the next beat comes well within half of that.
+// 100 ms, so about as long at any rate). A beat calls the sound handlers up to BG_SOUND_CALLS
+// times, which tops the device up to at least four periods (93 ms); the next beat comes well
+// within half of that. A call that finds the device full mixes nothing: when the sound's
+// progress can be told (bg_manager_set_sound_progress), the beat stops there, for every further
+// call would only ask the device again, and through a sound server each asking costs several
+// system calls.
 constexpr int BG_BEAT_MS = 40;
 constexpr int BG_SOUND_CALLS = 5;
 // Round period while a reading handler counts rounds as time (see BgInputSource::counting).
@@ -39,6 +42,10 @@ void bg_manager_kick();
 // wakes a thread asleep without a timeout when the handlers started counting rounds; the loop
 // calls it before every sleep.
 void bg_manager_set_beat(bool on);
+// A number that changes whenever the sound handlers had the mixer mix (the music's voice
+// position), -1 while it cannot tell; null: nothing tells, and every beat makes all its calls.
+// Called by the background thread between sound calls.
+void bg_manager_set_sound_progress(int (*progress)());
 // Rounds of handlers run so far (tests and the benchmark read it).
 long bg_manager_runs();
 

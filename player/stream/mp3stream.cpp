@@ -694,6 +694,15 @@ int mp3stream_sound_wanted()
     return (due == AUDIO_DUE_FROM_SPLIT ? pos >= split : pos < split) ? 1 : 0;
 }
 
+int mp3stream_sound_progress()
+{
+    const int voice = static_cast<int>(published.load() & NO_WATCH);
+    int (*const position)(int) = audio_seam.position;
+    if (voice == static_cast<int>(NO_WATCH) || !position)
+        return -1;
+    return position(voice);
+}
+
 unsigned char *mp3stream_get_buffer(Mp3Stream *stream)
 {
     if (!stream || !stream->other_wanted || stream->last_len != -1)

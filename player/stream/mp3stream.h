@@ -118,6 +118,9 @@ int mp3stream_poll(Mp3Stream *stream);
 // watch): then only polling finds out. The answer follows the mixer, whatever pace the sound
 // device takes sound at.
 int mp3stream_sound_wanted();
+// Any thread: the position of the voice that stream plays through, which moves each time the
+// mixer mixes for the device; -1 when there is none to tell (as mp3stream_sound_wanted).
+int mp3stream_sound_progress();
 
 // The half that wants data (half_len bytes of room), or none.
 unsigned char *mp3stream_get_buffer(Mp3Stream *stream);

@@ -157,6 +157,63 @@ TEST_F(BgManager, BeatCallsOnlyTheSoundHandlersSeveralTimesWhileOn)
     ASSERT_EQ(table->unregister_func(mixer), 0);
 }
 
+// A device with room for a few periods: each call of its handler mixes one while there is
+// room, and the voice's position (the count mixed) moves only then.
+std::atomic<int> room{0}, mixed{0}, device_calls{0};
+void device(int)
+{
+    device_calls++;
+    if (room > 0) {
+        room--;
+        mixed++;
+    }
+}
+int mixed_so_far() { return mixed; }
+int cannot_tell() { return -1; }
+
+// Once a call mixed nothing the device is full: the beat's further calls would only ask it
+// again. Without a progress to tell by, every beat makes all its calls.
+TEST_F(BgManager, TheBeatStopsAtTheFirstCallThatFindsTheDeviceFull)
+{
+    bg_input_source.reads = reads_pipe;
+    struct Case {
+        const char *what;
+        int (*progress)();
+        bool stops;
+    };
+    const Case cases[] = {
+        {"the voice's position tells", mixed_so_far, true},
+        {"the position cannot tell", cannot_tell, false},
+        {"nothing tells", nullptr, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(table->register_func(device), 0);
+        std::this_thread::sleep_for(milliseconds(30));   // the kick's round
+        room = 2;
+        mixed = device_calls = 0;
+        bg_manager_set_sound_progress(c.progress);
+        const auto start = std::chrono::steady_clock::now();
+        bg_manager_set_beat(true);
+        std::this_thread::sleep_for(milliseconds(300));
+        bg_manager_set_beat(false);
+        bg_manager_set_sound_progress(nullptr);
+        const auto beats = std::chrono::duration_cast<milliseconds>(
+                               std::chrono::steady_clock::now() - start)
+                               .count() /
+                           BG_BEAT_MS + 2;
+        EXPECT_EQ(mixed.load(), 2) << "the room is used";
+        if (c.stops) {
+            // Two calls that mixed and one that found no room, then one call a beat.
+            EXPECT_GE(device_calls.load(), 3);
+            EXPECT_LE(device_calls.load(), 2 + beats);
+        } else {
+            EXPECT_GE(device_calls.load(), 4 * BG_SOUND_CALLS);
+        }
+        ASSERT_EQ(table->unregister_func(device), 0);
+    }
+}
+
 TEST_F(BgManager, HandlersCountingRoundsGetTheBeatUntilTheyAreDone)
 {
     // As the X handler after position_mouse: 25 rounds of relative mouse, then absolute.
