@@ -84,7 +84,7 @@ struct Mp3Stream {
     int asked_bytes;               // the buffer bytes the last play asked for
     bool handoff_pending;          // the data ended in the first half of the audio stream's
                                    //   sample; the successor starts at the poll for the second
-    int data_end;                  //   and that sample's sample where the data ends
+    int data_end;                  // where in that sample (both halves) the data ends
     int lead_bytes;                // silence still to hand over before the first frame: this
                                    //   song took over from one at another rate, and starts as
                                    //   that one's sound ends
