@@ -107,6 +107,13 @@ void publish_watch(const Mp3Stream *s)
     published = word;
 }
 
+void stop_retiring(Mp3Stream *s)
+{
+    if (s->retiring)
+        audio_seam.stop(s->retiring);
+    s->retiring = nullptr;
+}
+
 void release_audio(Mp3Stream *s)
 {
     if (watched == s)
@@ -115,19 +122,16 @@ void release_audio(Mp3Stream *s)
         audio_seam.stop(s->audio);
     s->audio = nullptr;
     // The song before's last sound goes too: stopped or moved, this one is not where it was.
-    if (s->retiring)
-        audio_seam.stop(s->retiring);
-    s->retiring = nullptr;
+    stop_retiring(s);
 }
 
 // The song before plays its last sound out on its own and its voice stops at the end of its
 // sample; only then can its audio stream go.
 void retire_when_done(Mp3Stream *s)
 {
-    if (s->retiring && audio_seam.position && audio_seam.position(s->retiring_voice) < 0) {
-        audio_seam.stop(s->retiring);
-        s->retiring = nullptr;
-    }
+    if (s->retiring && audio_seam.watch && audio_seam.position &&
+        audio_seam.position(audio_seam.watch(s->retiring).voice) < 0)
+        stop_retiring(s);
 }
 
 // Decodes one frame into out, in the stream's own layout whatever the frame's (the decoder was
@@ -362,17 +366,13 @@ int take_over(Mp3Stream *s, int drain)
         return MP3_POLL_OK;
     }
     s->successor = nullptr;
-    if (s->retiring) {
-        // The song before s has played out long since, unless s lasted less than a buffer.
-        audio_seam.stop(s->retiring);
-        s->retiring = nullptr;
-    }
+    // The song before s has played out long since, unless s lasted less than a buffer.
+    stop_retiring(s);
     audio_seam.adjust(s->audio, s->volume, s->pan, 1000, 0);
     const int pos = audio_seam.position(w.voice);
     const long long left = pos < 0 ? 0 : std::max(0, s->data_end - pos);
     next->lead_bytes = static_cast<int>(left * next->freq / s->freq) * channels_of(next) * 2;
     next->retiring = s->audio;
-    next->retiring_voice = w.voice;
     if (watched == s)
         publish_watch(nullptr);
     s->audio = nullptr;
@@ -413,7 +413,6 @@ int hand_on(Mp3Stream *s, unsigned char *out, int size, int produced)
     next->frames_per_audio_buffer = s->frames_per_audio_buffer;
     next->asked_bytes = s->asked_bytes;
     next->retiring = s->retiring;   // a song before s may still be playing its last sound out
-    next->retiring_voice = s->retiring_voice;
     s->retiring = nullptr;
     next->volume = s->volume;
     next->pan = s->pan;
@@ -614,8 +613,7 @@ int poll_once(Mp3Stream *stream)
     Mp3Stream *s = stream;
     if (!s || !s->audio)
         return MP3_POLL_NOT_PLAYING;
-    if (s->retiring)
-        retire_when_done(s);
+    retire_when_done(s);
     unsigned char *out = static_cast<unsigned char *>(audio_seam.get_buffer(s->audio));
     if (!out)
         return MP3_POLL_OK;

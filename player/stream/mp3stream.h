@@ -89,7 +89,7 @@ struct Mp3Stream {
                                    //   song took over from one at another rate, and starts as
                                    //   that one's sound ends
     AUDIOSTREAM *retiring;         // that song's audio stream, playing its last sound out on
-    int retiring_voice;            //   its own; stopped once its voice has stopped
+                                   //   its own; stopped once its voice has stopped
     unsigned char *carry;          // one frame's PCM room: a frame decoded when the audio
                                    //   buffer had less room left, kept for the next buffer
     int carry_from, carry_len;     // the carry's bytes still to hand over

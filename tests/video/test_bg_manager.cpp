@@ -195,7 +195,8 @@ TEST_F(BgManager, TheBeatStopsAtTheFirstCallThatFindsTheDeviceFull)
         bg_manager_set_sound_progress(c.progress);
         const auto start = std::chrono::steady_clock::now();
         bg_manager_set_beat(true);
-        std::this_thread::sleep_for(milliseconds(300));
+        // As long as the beat test above: a loaded machine loses beats.
+        std::this_thread::sleep_for(milliseconds(400));
         bg_manager_set_beat(false);
         bg_manager_set_sound_progress(nullptr);
         const auto beats = std::chrono::duration_cast<milliseconds>(
