@@ -92,8 +92,10 @@ void run_round(bool readers, int sound_calls)
     in_round = true;
     const int calls = readers && sound_calls < 1 ? 1 : sound_calls;
     int (*const progress)() = sound_progress;
+    // Nothing mixes between one call's end and the next call's start, so the position read at
+    // a call's end serves as the next one's start: one read a call (each takes the mixer's lock).
+    int before = progress && sound_calls > 0 ? progress() : -1;
     for (int call = 0; call < calls; call++) {
-        const int before = progress && call < sound_calls ? progress() : -1;
         for (int i = 0; i < func_count; i++) {
             // Read afresh each time: a handler may remove itself or another.
             const bg_func f = funcs[i];
@@ -103,8 +105,12 @@ void run_round(bool readers, int sound_calls)
             if (reader ? readers && call == 0 : call < sound_calls || (readers && call == 0))
                 f(1);
         }
-        if (before >= 0 && progress() == before)
-            break;   // nothing was mixed: the device is full
+        if (progress && call < sound_calls) {
+            const int after = progress();
+            if (before >= 0 && after == before)
+                break;   // nothing was mixed: the device is full
+            before = after;
+        }
     }
     in_round = false;
     pthread_mutex_unlock(&cli_mutex);
