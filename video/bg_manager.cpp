@@ -155,9 +155,12 @@ void *thread_main(void *)
         }
         if (watched == 2 && (fds[1].revents & (POLLERR | POLLHUP | POLLNVAL)))
             dead_fd = fds[1].fd;
-        // Clear before the round: a kick that comes while the handlers run writes again.
-        kick_pending = false;
+        // Emptied before the flag is cleared, both before the round: a kick before the clearing
+        // writes nothing, but the round and the loop after it see its change; one after writes
+        // again. The other way round, a kick between the two would be drained with the flag
+        // left set, and no later kick would write while the thread sleeps without a timeout.
         drain_wake_fd();
+        kick_pending = false;
         if (!alive)
             break;
         const long long now = now_ms();

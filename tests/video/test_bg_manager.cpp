@@ -121,6 +121,27 @@ TEST_F(BgManager, KicksAreCoalesced)
     EXPECT_LE(runs.load() - before, 5) << "fifty kicks in a row are a few rounds, not fifty";
 }
 
+// Between two kicks the thread sleeps without a timeout, so a kick lost while it wakes from the
+// one before leaves it asleep for good: the beat would never start, nor the exit be heard.
+TEST_F(BgManager, AKickRightAfterAnotherStillWakesTheThread)
+{
+    int lost = 0;
+    for (int attempt = 0; attempt < 200 && lost == 0; attempt++) {
+        // Kicks as fast as they come, across the thread's wake-ups.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(500);
+        while (std::chrono::steady_clock::now() < until)
+            bg_manager_kick();
+        std::this_thread::sleep_for(milliseconds(3));
+        const int before = runs;
+        bg_manager_kick();
+        if (!eventually([&] { return runs.load() > before; }, 1000)) {
+            lost++;
+            send_input();   // the descriptor still wakes it, so the fixture can stop it
+        }
+    }
+    EXPECT_EQ(lost, 0);
+}
+
 std::atomic<int> mixer_calls{0};
 void mixer(int) { mixer_calls++; }
 
