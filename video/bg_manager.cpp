@@ -376,8 +376,11 @@ void bg_manager_kick()
 void bg_manager_set_beat(bool on)
 {
     // A thread asleep without a timeout must learn of the beat, or of a countdown that the
-    // main thread started (position_mouse) since the last round.
-    if (beat_on.exchange(on) != on || (asleep_for_good && bg_input_source.counting()))
+    // main thread started (position_mouse) since the last round. A beat switched off needs no
+    // wake-up: the thread finds it off when the next one is due, and a kick would cost a round
+    // of the reading handlers (an X round trip) for nothing.
+    const bool was_on = beat_on.exchange(on);
+    if ((on && !was_on) || (asleep_for_good && bg_input_source.counting()))
         bg_manager_kick();
 }
 
