@@ -422,6 +422,7 @@ TEST_F(RemoteTest, BusTrafficWakesTheLoopsSleep)
 TEST_F(RemoteTest, ABusThatGoesAwayIsLeftWithOneLineAndNoBusyLoop)
 {
     remote_serve();
+    real_wait_source().block(0);   // forget any wake-up left from before
     kill(daemon_pid, SIGTERM);
     daemon_pid = -1;
     testing::internal::CaptureStdout();
