@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +18,7 @@
 #include "player/stream/mp3stream.h"
 #include "player/stream/song.h"
 #include "stream_support.h"
+#include "support/headless.h"
 
 namespace {
 
@@ -26,10 +26,10 @@ class Mp3Gapless : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // The song level reads through packfiles, which want the library started.
-        if (!system_driver) {
-            ASSERT_EQ(install_allegro(SYSTEM_NONE, &errno, atexit), 0);
-        }
+        // Packfiles want the library started. The shared start-up, so that whichever test
+        // starts it, the ones after find the keyboard hooks the others rely on.
+        headless_library();
+        ASSERT_NE(system_driver, nullptr);
     }
 };
 

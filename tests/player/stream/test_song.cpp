@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -13,6 +12,7 @@
 
 #include "player/stream/song.h"
 #include "stream_support.h"
+#include "support/headless.h"
 
 namespace {
 
@@ -22,10 +22,10 @@ class SongTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // Packfiles want the library started; other tests in this process may have done it.
-        if (!system_driver) {
-            ASSERT_EQ(install_allegro(SYSTEM_NONE, &errno, atexit), 0);
-        }
+        // Packfiles want the library started. The shared start-up, so that whichever test
+        // starts it, the ones after find the keyboard hooks the others rely on.
+        headless_library();
+        ASSERT_NE(system_driver, nullptr);
     }
 };
 

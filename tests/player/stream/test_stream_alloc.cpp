@@ -4,17 +4,17 @@
 // library included, from the start of play to the end of the song.
 #include <gtest/gtest.h>
 
-#include <cerrno>
-
 #include "alloc_counter.h"
 #include "player/stream/song.h"
 #include "stream_support.h"
+#include "support/headless.h"
 
 TEST(SongAllocation, NothingIsAllocatedWhilePlaying)
 {
-    if (!system_driver) {
-        ASSERT_EQ(install_allegro(SYSTEM_NONE, &errno, atexit), 0);
-    }
+    // Packfiles want the library started. The shared start-up, so that whichever test
+    // starts it, the ones after find the keyboard hooks the others rely on.
+    headless_library();
+    ASSERT_NE(system_driver, nullptr);
     // Clean data, a damaged stretch (resynchronisation resets the decoder) and an ID3v1 tag (the
     // skip resets it too), across several block refills.
     Bytes damaged = read_file(mp3_path("cbr.mp3"));
