@@ -93,7 +93,7 @@ void run_round(bool readers, int sound_calls)
     const int calls = readers && sound_calls < 1 ? 1 : sound_calls;
     int (*const progress)() = sound_progress;
     // Nothing mixes between one call's end and the next call's start, so the position read at
-    // a call's end serves as the next one's start: one read a call (each takes the mixer's lock).
+    // a call's end serves as the next one's start: one read a call.
     int before = progress && sound_calls > 0 ? progress() : -1;
     for (int call = 0; call < calls; call++) {
         for (int i = 0; i < func_count; i++) {
