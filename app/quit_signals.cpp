@@ -6,15 +6,19 @@
 
 #include <csignal>
 #include <initializer_list>
+#include <unistd.h>
 
 namespace {
 
-volatile sig_atomic_t quit_signal = 0;   // written only by the handler
+volatile sig_atomic_t quit_signal = 0;      // written only by the handler
+volatile sig_atomic_t loop_serves = 0;      // set once, before the loop starts
 
-// Only what is safe inside a handler: a flag, and the eventfd write that wakes the loop.
+// Only what is safe inside a handler: a flag, the eventfd write that wakes the loop, _exit.
 void on_quit_signal(int sig)
 {
     quit_signal = sig;
+    if (!loop_serves)
+        _exit(0);   // see the header: nothing before the loop needs finishing
     wake_main_loop();
 }
 
@@ -26,10 +30,10 @@ void install_quit_signals()
     sa.sa_handler = on_quit_signal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
-    // Also when the signal came in ignored (a game started with '&' from a script): the
-    // library catches SIGINT regardless, and the run must end whole rather than half.
     for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT})
         sigaction(sig, &sa, nullptr);
 }
+
+void quit_signals_to_loop() { loop_serves = 1; }
 
 int quit_signal_seen() { return quit_signal; }

@@ -10,6 +10,8 @@
 #include "platform/dos_fs.h"
 #include "platform/folder_lock.h"
 #include "platform/folders.h"
+#include "platform/message_box.h"
+#include "platform/safe_write.h"
 #include "platform/write_behind.h"
 #include "player/player.h"
 #include "table/cells.h"
@@ -22,7 +24,10 @@
 #include "video/system.h"
 
 #include <allegro.h>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <initializer_list>
 
 namespace {
 
@@ -36,13 +41,37 @@ void remember_start_dir()
     snprintf(picture_dir, sizeof picture_dir, "%s", start_dir);
 }
 
-// A picture copy killed half-way leaves its hidden work copy in bg/, which nothing else would
-// ever remove; a copy running now in another game loses its work and is refused, no worse.
-void remove_picture_work_copies()
+// A save or a picture copy killed half-way leaves its hidden work copy beside the file, which
+// nothing else would ever remove. Only after the lock: a copy running now in another game
+// would otherwise lose its work.
+void remove_stale_work_copies()
 {
-    char bg_folder[PATH_SIZE];
-    if (join_path(bg_folder, sizeof bg_folder, start_dir, "bg"))
-        remove_work_copies(bg_folder);
+    char folder[PATH_SIZE];
+    remove_work_copies(start_dir);
+    for (const char *sub : {"bg", "mplayer"})
+        if (join_path(folder, sizeof folder, start_dir, sub))
+            remove_work_copies(folder);
+}
+
+// A second game here would write over the first one's counts and settings with what it read
+// now. False when this run must end.
+bool take_start_folder()
+{
+    const FolderLock lock = lock_start_folder(start_dir);
+    if (lock == FolderLock::held)
+        return true;
+    if (lock == FolderLock::unavailable) {
+        // Nothing to guard against then, as far as this run can tell; the player learns why.
+        printf("The game folder cannot be locked (%s): another game started here could "
+               "overwrite this one's counts\n",
+               strerror(errno));
+        fflush(stdout);
+        return true;
+    }
+    printf("%s\n", ALREADY_RUNNING);
+    fflush(stdout);
+    show_message_box(ALREADY_RUNNING);
+    return false;
 }
 
 void cut_all_card_corners()
@@ -57,6 +86,7 @@ int run_program()
 {
     // Before allegro_init, which starts the library's background thread, and install_timer:
     // ours sleep while there is nothing to do instead of waking every few milliseconds.
+    install_quit_signals();   // a run told to end before its window exists ends at once
     install_quiet_bg_manager();
     install_quiet_timer();
     if (allegro_init() != 0) {
@@ -67,16 +97,12 @@ int run_program()
     }
     install_quit_signals();   // after allegro_init: ours replace the library's
     remember_start_dir();
-    // Before anything in the folder is read or tidied: a second game here would write over the
-    // first one's counts and settings with what it read now.
-    if (lock_start_folder(start_dir) == FolderLock::taken) {
-        printf("%s\n", ALREADY_RUNNING);
-        fflush(stdout);
-        allegro_message("%s", ALREADY_RUNNING);
+    // Before anything in the folder is read or tidied.
+    if (!take_start_folder()) {
         allegro_exit();
         return 0;
     }
-    remove_picture_work_copies();
+    remove_stale_work_copies();
     read_config();
     load_stats();
     // Without its folder and skin the player cannot be shown: not offered, and no sound.
@@ -98,7 +124,7 @@ int run_program()
         printf("COULD NOT LOAD DATA FILE \n");
         fflush(stdout);
         set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
-        allegro_message("Error loading Datafile");
+        show_message_box("Error loading Datafile");
         destroy_work_bitmaps();
         allegro_exit();
         return 0;
@@ -111,6 +137,7 @@ int run_program()
     count_unfinished_game();
     remote_start();   // the desktop's media keys, once SONGBAY is known to be offered
 
+    quit_signals_to_loop();   // from here a quit signal ends the run through the loop
     run_main_loop();
     // However the run ended (Alt+X, Exit, a quit signal), the last counts reach the disk now:
     // a deal made just before it counts at the next start.

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <allegro.h>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -105,22 +106,29 @@ bool plain_copy_there(const char *source, const char *bg_folder, char *stored, i
 }   // namespace
 
 bool place_picture(const char *source, const char *name, const char *bg_folder, char *stored,
-                   int size)
+                   int size, int *error)
 {
+    int ignored = 0;
+    int &why = error ? *error : ignored;
+    why = 0;
     char base[BG_NAME_SIZE];
     if (plain_name(name))
         snprintf(base, sizeof base, "%s", name);
     else
         make_plain(name, base, sizeof base);
-    if (!make_folder(bg_folder))
+    if (!make_folder(bg_folder)) {
+        why = errno ? errno : ENOTDIR;
         return false;
+    }
     if (!plain_name(name) && plain_copy_there(source, bg_folder, stored, size))
         return true;
     for (int k = 1; k <= MAX_NUMBERED; k++) {
         char cand[BG_NAME_SIZE], target[PATH_SIZE];
         candidate(base, k, cand, sizeof cand);
-        if (!join_path(target, sizeof target, bg_folder, cand))
+        if (!join_path(target, sizeof target, bg_folder, cand)) {
+            why = ENAMETOOLONG;
             return false;
+        }
         // A link to the very picture (a shipped one) counts as the picture itself.
         if (same_file_content(source, target)) {
             snprintf(stored, size, "%s", cand);
@@ -128,7 +136,7 @@ bool place_picture(const char *source, const char *name, const char *bg_folder, 
         }
         if (path_exists(target))
             continue;   // a different picture has this name: never replace it
-        if (!copy_file_into(source, bg_folder, cand, TABLE_PICTURE_MAX_BYTES)) {
+        if (!copy_file_into(source, bg_folder, cand, TABLE_PICTURE_MAX_BYTES, &why)) {
             if (path_exists(target))
                 continue;   // somebody took the name meanwhile
             return false;
@@ -136,6 +144,7 @@ bool place_picture(const char *source, const char *name, const char *bg_folder, 
         snprintf(stored, size, "%s", cand);
         return true;
     }
+    why = EEXIST;   // every numbered name is taken by another picture
     return false;
 }
 
@@ -156,8 +165,14 @@ void apply_background()
     BITMAP *pic = decode_table_picture(source);
     if (!pic)
         return;   // the old picture stays, and so does its name
-    if (!place_picture(source, file_entry_name(chosen), bg_folder, stored, sizeof stored) ||
+    int why = 0;
+    if (!place_picture(source, file_entry_name(chosen), bg_folder, stored, sizeof stored, &why) ||
         !join_path(placed, sizeof placed, bg_folder, stored)) {
+        // The browser closes all the same; without this line the player would take the old
+        // table for the new picture failing to show.
+        printf("The picture could not be copied into bg/ (%s): the table keeps its picture\n",
+               strerror(why ? why : ENAMETOOLONG));
+        fflush(stdout);
         destroy_bitmap(pic);
         return;
     }

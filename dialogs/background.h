@@ -18,6 +18,6 @@ void apply_background();
 // Names the table cannot load or config.txt cannot keep (too long, characters outside
 // printable ASCII, '#', spaces at the ends) are replaced by a plain one, unless bg/ already
 // holds the same bytes under a plain name, which is then used. False, with nothing
-// written, when the picture cannot be copied.
+// written and the system's reason in *error (when given), when the picture cannot be copied.
 bool place_picture(const char *source, const char *name, const char *bg_folder, char *stored,
-                   int size);
+                   int size, int *error = nullptr);

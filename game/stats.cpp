@@ -4,6 +4,7 @@
 
 #include "game/board.h"
 #include "platform/dos_fs.h"
+#include "platform/regular_file.h"
 #include "platform/safe_write.h"
 #include "platform/write_behind.h"
 #include "video/config.h"
@@ -55,14 +56,35 @@ bool plausible(const GameStats &s)
     return s.streak == 0 && s.wins == 0 && s.losses == 0;
 }
 
+// How many damaged records are kept: statistics.fyl.bad, then .bad.1 up to .bad.9, newest
+// first; past that the oldest goes.
+constexpr int DAMAGED_KEPT = 10;
+
 // The damaged file is set aside under its own name, so nothing the player had is lost, and a
-// fresh record starts.
+// fresh record starts. Records set aside before move one place on, so a second damaged file
+// never replaces the first.
 void set_aside_damaged(const char *path)
 {
-    char bad[PATH_SIZE];
-    if (stats_path(bad, sizeof bad, "statistics.fyl.bad") && rename(path, bad) == 0)
+    char bad[PATH_SIZE], older[PATH_SIZE], newer[PATH_SIZE];
+    auto name_of = [](char *buf, int size, int k) {
+        char leaf[40];
+        if (k == 0)
+            snprintf(leaf, sizeof leaf, "%s.bad", STATS_FILE);
+        else
+            snprintf(leaf, sizeof leaf, "%s.bad.%d", STATS_FILE, k);
+        return stats_path(buf, size, leaf);
+    };
+    bool named = name_of(bad, sizeof bad, 0);
+    for (int k = DAMAGED_KEPT - 1; named && k > 0; k--) {
+        if (!name_of(older, sizeof older, k) || !name_of(newer, sizeof newer, k - 1)) {
+            named = false;
+            break;
+        }
+        rename(newer, older);   // a place not taken yet fails harmlessly
+    }
+    if (named && rename(path, bad) == 0)
         printf("%s could not be read: kept as %s; a new record starts\n", STATS_FILE,
-               "statistics.fyl.bad");
+               strrchr(bad, '/') ? strrchr(bad, '/') + 1 : bad);
     else
         printf("%s could not be read; a new record starts\n", STATS_FILE);
     fflush(stdout);
@@ -142,15 +164,22 @@ void load_stats()
         fflush(stdout);
         return;
     }
-    struct stat st;
-    const bool found = stat(path, &st) == 0;
-    if (!found && errno == ENOENT) {
+    // Only a regular file is read: a FIFO planted in its place would hold the start for ever,
+    // before any window could be closed. Anything but a file or a folder is treated as missing,
+    // and the record written now replaces it.
+    const RegularFileName file(path);
+    if (file.missing()) {
         write_stats();
         return;
     }
-    if (found && S_ISDIR(st.st_mode))
+    if (file.error() == EISDIR)
         return;   // not a file of ours: left alone, and the record stays in memory
-    PACKFILE *f = pack_fopen(path, "rp");
+    if (not_a_regular_file(file.error())) {
+        say_not_regular(STATS_FILE);
+        write_stats();
+        return;
+    }
+    PACKFILE *f = file.ok() ? pack_fopen(file.name(), "rp") : nullptr;
     bool whole = false;
     if (f) {
         GameStats rec;

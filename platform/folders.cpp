@@ -4,6 +4,7 @@
 
 #include "platform/dos_fs.h"
 #include "platform/regular_file.h"
+#include "platform/safe_write.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -24,6 +25,8 @@ bool write_all(int fd, const char *buf, ssize_t n)
         const ssize_t w = write(fd, buf, (size_t)n);
         if (w < 0 && errno == EINTR)
             continue;
+        if (w == 0)
+            errno = ENOSPC;   // took nothing and named no error: a full disk
         if (w <= 0)
             return false;
         buf += w;
@@ -185,75 +188,56 @@ bool same_file_content(const char *a, const char *b)
     }
 }
 
-bool copy_file_into(const char *from, const char *folder, const char *name, long long max_bytes)
+bool copy_file_into(const char *from, const char *folder, const char *name, long long max_bytes,
+                    int *error)
 {
-    char final_path[PATH_SIZE], tmp[PATH_SIZE], tmp_name[PATH_SIZE];
+    int failed = 0;
+    auto fail = [&](int e) {
+        if (!failed)
+            failed = e ? e : EIO;
+    };
+    char final_path[PATH_SIZE], tmp[PATH_SIZE];
     if (!join_path(final_path, sizeof final_path, folder, name))
-        return false;
-    // Hidden, so that a browser showing the folder meanwhile never lists it.
-    const int n = snprintf(tmp_name, sizeof tmp_name, ".copy-%.200s-XXXXXX", name);
-    if (n < 0 || n >= (int)sizeof tmp_name || !join_path(tmp, sizeof tmp, folder, tmp_name))
-        return false;
-    if (path_exists(final_path))
-        return false;
-
-    Fd in(open_regular(from));
+        fail(ENAMETOOLONG);
+    else if (path_exists(final_path))
+        fail(EEXIST);
+    Fd in(failed ? -1 : open_regular(from));
     struct stat st;
-    if (in.get() < 0 || fstat(in.get(), &st) != 0 || (max_bytes >= 0 && st.st_size > max_bytes))
-        return false;
-    Fd out(mkstemp(tmp));
-    if (out.get() < 0)
-        return false;
-    bool ok = true;
+    if (!failed && (in.get() < 0 || fstat(in.get(), &st) != 0))
+        fail(errno);
+    else if (!failed && max_bytes >= 0 && st.st_size > max_bytes)
+        fail(EFBIG);
+    // Made only for this run's writer, and only readable to others once whole.
+    Fd out(failed ? -1 : work_copy_open(folder, name, tmp, sizeof tmp, 0600));
+    if (!failed && out.get() < 0)
+        fail(errno);
     long long copied = 0;
-    std::vector<char> buf(COPY_BLOCK);
-    for (;;) {
+    std::vector<char> buf(failed ? 0 : COPY_BLOCK);
+    while (!failed) {
         const ssize_t r = read_some(in.get(), buf.data(), buf.size());
-        if (r < 0) {
-            ok = false;
-            break;
-        }
-        if (r == 0)
+        if (r < 0)
+            fail(errno);
+        if (r <= 0)
             break;
         copied += r;
         // The file may have grown since it was looked at.
-        if ((max_bytes >= 0 && copied > max_bytes) || !write_all(out.get(), buf.data(), r)) {
-            ok = false;
-            break;
-        }
+        if (max_bytes >= 0 && copied > max_bytes)
+            fail(EFBIG);
+        else if (!write_all(out.get(), buf.data(), r))
+            fail(errno);
     }
-    // The copy is readable like any picture shipped with the game, whatever mkstemp chose.
-    ok = ok && fchmod(out.get(), 0644) == 0 && fsync(out.get()) == 0;
-    ok = out.close_now() && ok;
-    if (ok && rename_no_replace(tmp, final_path))
-        return true;
-    unlink(tmp);
-    return false;
-}
-
-bool work_copy_name(const char *name)
-{
-    // ".copy-" NAME "-" and the six characters mkstemp put in place of XXXXXX
-    const size_t n = strlen(name);
-    return strncmp(name, ".copy-", 6) == 0 && n >= 6 + 1 + 6 && name[n - 7] == '-';
-}
-
-int remove_work_copies(const char *folder)
-{
-    DIR *d = opendir(folder);
-    if (!d)
-        return 0;
-    int removed = 0;
-    const int dfd = dirfd(d);
-    while (const dirent *e = readdir(d)) {
-        struct stat st;
-        // A link or a folder by that name is nobody's work copy.
-        if (!work_copy_name(e->d_name) || fstatat(dfd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
-            !S_ISREG(st.st_mode))
-            continue;
-        if (unlinkat(dfd, e->d_name, 0) == 0)
-            removed++;
+    // The copy is readable like any picture shipped with the game.
+    if (out.get() >= 0) {
+        if (!failed && (fchmod(out.get(), 0644) != 0 || fsync(out.get()) != 0))
+            fail(errno);
+        if (!out.close_now())
+            fail(errno);
+        if (!failed && !rename_no_replace(tmp, final_path))
+            fail(errno);
+        if (failed)
+            unlink(tmp);
     }
-    closedir(d);
-    return removed;
+    if (error)
+        *error = failed;
+    return !failed;
 }

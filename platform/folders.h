@@ -35,15 +35,10 @@ bool make_folder(const char *path);
 // True when a and b are the same file (a link counts as its target) or two regular files
 // holding the same bytes; false when either cannot be read.
 bool same_file_content(const char *a, const char *b);
-// Copies the file at from into folder/name: the bytes go to a hidden temporary file in folder
-// (a work copy, ".copy-NAME-XXXXXX") first, which then takes its name in one step that never
-// replaces an existing file. False, with nothing left behind, when from is not a regular file
-// (it is never waited on), holds more than max_bytes (-1: no limit), or reading, writing or the
-// naming fails or name is taken.
+// Copies the file at from into folder/name: the bytes go to a hidden work copy in folder
+// (work_copy_open, platform/safe_write.h) first, which then takes its name in one step that
+// never replaces an existing file. False, with nothing left behind and the system's reason in
+// *error (when given), when from is not a regular file (it is never waited on), holds more than
+// max_bytes (-1: no limit), or reading, writing or the naming fails or name is taken.
 bool copy_file_into(const char *from, const char *folder, const char *name,
-                    long long max_bytes = -1);
-// True for the names copy_file_into gives its work copies.
-bool work_copy_name(const char *name);
-// Removes the work copies a copy killed half-way left in folder (regular files by those names
-// only); returns how many went.
-int remove_work_copies(const char *folder);
+                    long long max_bytes = -1, int *error = nullptr);

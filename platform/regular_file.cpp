@@ -5,6 +5,7 @@
 #include "platform/regular_file.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,9 +20,11 @@ int open_regular(const char *path)
     while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return -1;
-    struct stat st;
+    struct stat st = {};
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int why = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
         close(fd);
+        errno = why;   // callers that say why a file was refused say this
         return -1;
     }
     // Reads of a regular file never block anyway; the flag is cleared so that callers who
@@ -49,4 +52,46 @@ bool is_regular_file(const char *path)
 {
     struct stat st;
     return path && stat(path, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+RegularFileName::RegularFileName(const char *path)
+{
+    errno = 0;
+    const int fd = open_regular(path);
+    if (fd < 0) {
+        error_ = errno ? errno : EINVAL;
+        return;
+    }
+    const int n = snprintf(name_, sizeof name_, "/proc/self/fd/%d", fd);
+    if (n <= 0 || n >= static_cast<int>(sizeof name_)) {
+        close(fd);
+        name_[0] = '\0';
+        error_ = ENAMETOOLONG;
+        return;
+    }
+    fd_ = fd;
+}
+
+RegularFileName::~RegularFileName()
+{
+    if (fd_ >= 0)
+        close(fd_);
+}
+
+long long RegularFileName::size() const
+{
+    struct stat st;
+    return fd_ >= 0 && fstat(fd_, &st) == 0 ? static_cast<long long>(st.st_size) : -1;
+}
+
+bool not_a_regular_file(int error)
+{
+    return error == EINVAL || error == EISDIR || error == ENXIO;   // ENXIO: a socket
+}
+
+void say_not_regular(const char *name)
+{
+    printf("%s is not a regular file (a FIFO, a device or a folder): it is treated as missing\n",
+           name);
+    fflush(stdout);
 }

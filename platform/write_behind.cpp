@@ -33,9 +33,10 @@ std::thread writer;                  // started by the first hand-over
 
 void run_job(const Job &job)
 {
-    const bool ok =
-        job.made && write_file_whole(job.path.c_str(), job.bytes.data(), job.bytes.size());
-    note_save(*job.notice, ok, job.message);
+    int error = 0;
+    const bool ok = job.made && write_file_whole(job.path.c_str(), job.bytes.data(),
+                                                 job.bytes.size(), &error);
+    note_save(*job.notice, ok, job.message, error);
 }
 
 void write_jobs()

@@ -2,6 +2,7 @@
 // player/settings.cpp -- see the header.
 #include "player/settings.h"
 
+#include "platform/regular_file.h"
 #include "platform/regular_packfile.h"
 #include "platform/safe_write.h"
 #include "player/state.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <allegro.h>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -86,8 +88,12 @@ void player_read_playlist()
     char path[PATH_SIZE];
     PACKFILE *f = nullptr;
     // A FIFO or a device in the list's place would hold the window's first opening for ever.
-    if (p.count > 0 && player_file_path(path, sizeof path, PLAYLIST_FILE))
+    if (p.count > 0 && player_file_path(path, sizeof path, PLAYLIST_FILE)) {
+        errno = 0;
         f = pack_fopen_regular(path);
+        if (!f && not_a_regular_file(errno))
+            say_not_regular("mplayer/playlist.als");
+    }
     if (!f) {
         p.count = 0;   // no list on disk: an empty list, whatever media_n says
         return;
@@ -122,15 +128,14 @@ bool player_save_settings()
 {
     const PlayerState &p = player_state;
     char path[PATH_SIZE];
+    int list_error = ENAMETOOLONG;
     bool ok = player_file_path(path, sizeof path, PLAYLIST_FILE);
     if (ok) {
         std::vector<unsigned char> bytes(static_cast<size_t>(p.count) * PLAYLIST_RECORD_BYTES);
         for (int i = 0; i < p.count; i++)
             encode_entry(p.entries[i], bytes.data() + static_cast<size_t>(i) * PLAYLIST_RECORD_BYTES);
-        ok = write_file_whole(path, bytes.data(), bytes.size());
+        ok = write_file_whole(path, bytes.data(), bytes.size(), &list_error);
     }
-    note_save(playlist_notice, ok,
-              "mplayer/playlist.als could not be written: the old list is kept on disk");
     // media_n must say how many records the file on disk holds: a count that outgrew the
     // file would show blank songs at the next start.
     if (ok)
@@ -139,6 +144,19 @@ bool player_save_settings()
     set_config_int("player", "pan", p.pan);
     // Written now rather than at exit, so the file and the count agree even if the run
     // ends abruptly.
-    save_config();
+    int config_error = 0;
+    const bool config_ok = save_config_quietly(config_error);
+    // One full disk is one failure: a list and settings refused together are said in one line.
+    if (!ok)
+        note_save(playlist_notice, false,
+                  config_ok ? "mplayer/playlist.als could not be written: the old list is kept "
+                              "on disk"
+                            : "mplayer/playlist.als could not be written: the old list is kept "
+                              "on disk, and config.txt the settings it had",
+                  list_error);
+    else
+        note_save(playlist_notice, true, "");
+    if (ok || config_ok)
+        note_config_save(config_ok, config_error);
     return ok;
 }

@@ -4,6 +4,7 @@
 
 #include "dialogs/browser.h"
 #include "dialogs/dialog.h"
+#include "platform/regular_file.h"
 #include "player/displays.h"
 #include "player/playlist.h"
 #include "player/settings.h"
@@ -207,8 +208,14 @@ bool player_files_present()
         why = "the start folder's path is too long";
     else if (!file_exists(folder, FA_ALL, nullptr))
         why = "the folder mplayer is missing";
-    else if (!exists(path))
-        why = "mplayer/mpdata.dat is missing";
+    else {
+        // Only a regular file: a FIFO in its place would hold the window's first opening.
+        const RegularFileName skin(path);
+        if (skin.missing())
+            why = "mplayer/mpdata.dat is missing";
+        else if (not_a_regular_file(skin.error()))
+            why = "mplayer/mpdata.dat is not a regular file";
+    }
     if (why) {
         printf("SONGBAY IS NOT AVAILABLE: %s. \n", why);
         fflush(stdout);
@@ -221,8 +228,12 @@ bool player_load_skin()
     if (player_skin)
         return true;
     char path[PATH_SIZE];
-    if (player_file_path(path, sizeof path, SKIN_FILE) && datafile_whole(path))
-        skin_data = load_datafile(path);   // a cut file would crash the library's loader
+    if (player_file_path(path, sizeof path, SKIN_FILE)) {
+        // Held open as checked, so nothing swapped in meanwhile reaches the loader.
+        const RegularFileName skin(path);
+        if (skin.ok() && datafile_whole(skin.name()))
+            skin_data = load_datafile(skin.name());   // a cut file would crash the library's loader
+    }
     const int index = color_class == 2 ? 0 : 1;
     BITMAP *skin = nullptr;
     if (skin_data) {

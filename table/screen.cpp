@@ -13,6 +13,7 @@
 #include "gui/modal.h"
 #include "gui/regions.h"
 #include "platform/dos_fs.h"
+#include "platform/regular_file.h"
 #include "table/board_view.h"
 #include "video/config.h"
 #include "video/jpeg_check.h"
@@ -99,12 +100,29 @@ bool keep(const char *path, const FileStamp &stamp, BITMAP *pic)
     return true;
 }
 
+// A FIFO or a device where the picture was is never opened to wait on; the player is told
+// once a name, as the table is composed again at every deal.
+void say_if_not_regular(const char *path)
+{
+    static char said_for[PATH_SIZE] = "";
+    if (strcmp(said_for, path) == 0)
+        return;
+    const RegularFileName file(path);
+    if (!not_a_regular_file(file.error()))
+        return;
+    snprintf(said_for, sizeof said_for, "%s", path);
+    char shown[PATH_SIZE + 8];
+    snprintf(shown, sizeof shown, "bg/%s", bg);
+    say_not_regular(shown);
+}
+
 // Loads the picture at path, or reuses the copy already decoded.
 BITMAP *picture_at(const char *path)
 {
     FileStamp stamp;
     if (!file_stamp(path, stamp)) {
         forget_picture();
+        say_if_not_regular(path);
         return nullptr;
     }
     if (kept_for(path, stamp))

@@ -2,6 +2,7 @@
 // video/config.cpp -- config.txt keys and their defaults.
 #include "video/config.h"
 
+#include "platform/regular_file.h"
 #include "platform/safe_write.h"
 #include "video/display.h"
 
@@ -47,9 +48,13 @@ SaveNotice save_notice;     // a failed save is said once until one works again
 // A settings file is a few hundred bytes; anything past this is not one to read or to replace.
 constexpr size_t CONFIG_MAX_BYTES = 1 << 20;
 
-bool read_whole(const char *path, std::string &out)
+// Only a regular file is read: a FIFO in config.txt's place would hold the start for ever,
+// before any window could be closed. error: 0, or why the file gave nothing.
+bool read_whole(const char *path, std::string &out, int &error)
 {
-    FILE *f = fopen(path, "rb");
+    errno = 0;
+    FILE *f = fopen_regular(path);
+    error = f ? 0 : (errno ? errno : EINVAL);
     if (!f)
         return false;
     char buf[4096];
@@ -59,9 +64,11 @@ bool read_whole(const char *path, std::string &out)
     if (out.size() > CONFIG_MAX_BYTES) {
         fclose(f);
         out.clear();
+        error = EFBIG;
         return false;
     }
     const bool ok = !ferror(f);
+    error = ok ? 0 : EIO;
     fclose(f);
     return ok;
 }
@@ -170,8 +177,15 @@ void select_config()
     // A work copy left by a run that was killed is stale, whole or not: config.txt is the truth.
     remove(work_path);
     std::string text;
-    const bool missing = access(config_path, F_OK) != 0;
-    const bool read = !missing && read_whole(config_path, text);
+    int error = 0;
+    bool missing = access(config_path, F_OK) != 0;
+    const bool read = !missing && read_whole(config_path, text, error);
+    // A FIFO, a device or a socket holds no settings: read as missing, and the first save puts
+    // a regular file in its place. A folder is left alone (no save could replace it).
+    if (!read && not_a_regular_file(error) && error != EISDIR) {
+        say_not_regular("config.txt");
+        missing = true;
+    }
     int first_bad = 0;
     if (const int bad = make_text(text, first_bad))
         printf("config.txt: %d line%s (the first is line %d) held bytes that are not text; they "
@@ -248,21 +262,38 @@ int read_config_int(const char *section, const char *key, int def)
     return text && parse_int(text, v) ? v : def;
 }
 
-void save_config()
+bool save_config_quietly(int &error)
 {
+    error = 0;
     flush_config_file();
     std::string text;
     if (!config_selected || !library_copy.contents(text) || text == saved_text)
-        return;   // nothing changed since the last save, or a file chosen by someone else
+        return true;   // nothing changed since the last save, or a file chosen by someone else
     // The library ends every line it writes; a copy that does not end so was cut on its way
     // into memory and is no settings file to keep.
-    const bool ok = !text.empty() && text.back() == '\n' &&
-                    write_file_whole(config_path, text.data(), text.size());
-    if (ok)
-        saved_text = text;
+    if (text.empty() || text.back() != '\n') {
+        error = EIO;
+        return false;
+    }
+    if (!write_file_whole(config_path, text.data(), text.size(), &error))
+        return false;
+    saved_text = text;
+    return true;
+}
+
+void save_config()
+{
+    int error = 0;
+    const bool ok = save_config_quietly(error);
+    note_config_save(ok, error);
+}
+
+void note_config_save(bool ok, int error)
+{
     note_save(save_notice, ok,
               "config.txt could not be written: it keeps the settings it had; the changes are "
-              "tried again at the next save");
+              "tried again at the next save",
+              error);
 }
 
 void read_config()

@@ -34,6 +34,12 @@ void read_config();
 int read_config_int(const char *section, const char *key, int def);
 // Puts the changed settings into config.txt whole: the library writes a work copy, which then
 // replaces the file in one rename. Also run at exit. Does nothing when no setting changed.
+// A failure is said once, with the system's reason, until a save works again.
 void save_config();
+// The same, for a caller that says a failure in a line of its own: false, with the system's
+// reason in error, when config.txt could not be written; nothing is said.
+bool save_config_quietly(int &error);
+// Says the outcome of a quiet save as save_config would have said it.
+void note_config_save(bool ok, int error);
 // True when the title bar, status bar and clock are drawn.
 bool bars_on();

@@ -10,6 +10,7 @@
 #include "video/display.h"
 #include "platform/dos_fs.h"
 #include "platform/heap.h"
+#include "platform/regular_file.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -282,11 +283,19 @@ bool load_resources()
     if (!path_beside_executable(path, sizeof path, "data.dat"))
         return false;
     set_color_conversion(COLORCONV_TOTAL | COLORCONV_KEEP_TRANS);
-    if (!datafile_whole(path))
+    // Held open as checked: a FIFO put in its place would hold the start for ever, and a file
+    // swapped in after the check would reach the loader unchecked.
+    const RegularFileName file(path);
+    if (!file.ok()) {
+        if (not_a_regular_file(file.error()))
+            say_not_regular("data.dat");
+        return false;
+    }
+    if (!datafile_whole(file.name()))
         return false;   // the library's loader would crash on a cut file
     // Some eighty small blocks: their pages come in with one call rather than a fault each.
-    prefault_heap(datafile_memory(static_cast<long>(file_size_ex(path))));
-    datafile = load_datafile(path);
+    prefault_heap(datafile_memory(static_cast<long>(file.size())));
+    datafile = load_datafile(file.name());
     if (!datafile)
         return false;
     // A datafile with fewer objects than we index would be read past its end later.

@@ -31,6 +31,10 @@ std::string spoil(const std::string &path, const std::string &how)
                ".t " + q;
     if (how == "garbage")
         return "yes 'not a datafile' | head -c 50000 >" + q;
+    if (how == "a FIFO")   // would hold a plain open until a writer came
+        return "rm -f " + q + " && mkfifo " + q;
+    if (how == "a link to a device")   // would feed the loader bytes for ever
+        return "ln -sfn /dev/zero " + q;
     if (how == "the skin file")   // a whole datafile, but with two objects where 81 belong
         return "cp " GAME_DIR "/mplayer/mpdata.dat " + q;
     return "dat " + q + " -d " + how + " >/dev/null";   // an object deleted by name
@@ -41,7 +45,7 @@ TEST_F(BadDataFilesE2E, DataFile)
     // Each row: how data.dat beside the executable is spoiled. All end the same clean way.
     const char *rows[] = {
         "empty",        "cut",          "garbage", "080_AUTHOR_BMP", "078_DIALOG_FONT_PCX",
-        "000_CARD_BMP", "the skin file"};
+        "000_CARD_BMP", "the skin file", "a FIFO", "a link to a device"};
     for (const char *how : rows) {
         SCOPED_TRACE(how);
         GameRun run(titled_config());
@@ -99,6 +103,41 @@ TEST_F(BadDataFilesE2E, PlayerSkin)
         EXPECT_EQ(run.wait_exit(20), 0) << run.output();
         EXPECT_FALSE(sanitizer_spoke(run.output())) << run.output();
     }
+}
+
+// The files read at start that the player's folder holds, each a FIFO or a link to a device:
+// the window comes up all the same, the console says which file was passed over, and Alt+X
+// ends the run. The statistics are written anew as a regular file.
+TEST_F(BadDataFilesE2E, StartFilesThatAreNoFiles)
+{
+    struct Row {
+        const char *file;    // in the start folder
+        const char *said;    // the console line's start
+    };
+    const Row rows[] = {
+        {"statistics.fyl", "statistics.fyl is not a regular file"},
+        {"config.txt", "config.txt is not a regular file"},
+        {"mplayer/mpdata.dat", "mplayer/mpdata.dat is not a regular file"},
+        {"bg/blue_angle_swirl.jpg", "bg/blue_angle_swirl.jpg is not a regular file"},
+    };
+    // The shipped settings have the table picture on, so the configured one is read at start.
+    const std::string config = titled_config();
+    for (const Row &r : rows)
+        for (const char *how : {"a FIFO", "a link to a device"}) {
+            SCOPED_TRACE(std::string(r.file) + ", " + how);
+            GameRun run(config.c_str());
+            const std::string path = run.folder() + "/" + r.file;
+            ASSERT_EQ(run_cmd("mkdir -p \"$(dirname '" + path + "')\" && " + spoil(path, how)), 0);
+            ASSERT_TRUE(run.start()) << run.output();
+            EXPECT_TRUE(run.wait_output(r.said)) << run.output();
+            run.alt_x();
+            EXPECT_EQ(run.wait_exit(20), 0) << run.output();
+            if (std::string(r.file) == "statistics.fyl") {
+                EXPECT_EQ(run_cmd("test -f '" + path + "' && ! test -L '" + path + "'"), 0)
+                    << "replaced by a regular file";
+            }
+            EXPECT_FALSE(sanitizer_spoke(run.output())) << run.output();
+        }
 }
 
 }   // namespace

@@ -111,13 +111,6 @@ Snapshot snapshot(const std::string &folder)
             read_text(folder + "/mplayer/playlist.als")};
 }
 
-bool no_work_copies(const std::string &folder)
-{
-    for (const char *name : {"statistics.fyl.tmp", "config.txt.tmp", "mplayer/playlist.als.tmp"})
-        if (access((folder + "/" + name).c_str(), F_OK) == 0)
-            return false;
-    return true;
-}
 
 }   // namespace
 

@@ -48,7 +48,7 @@ TEST_F(StartupE2E, AltXEndsCleanlyWritingNothingElse)
     EXPECT_EQ(before.st_mtim.tv_nsec, after.st_mtim.tv_nsec);
     EXPECT_EQ(before.st_mtime, after.st_mtime);
     EXPECT_EQ(read_text(run.folder() + "/config.txt"), config_before) << "config.txt unchanged";
-    EXPECT_FALSE(run.file_exists("statistics.fyl.tmp"));
+    EXPECT_TRUE(no_work_copies(run.folder()));
     EXPECT_NE(run.output().find("32 BIT GRAPHICS INITIALIZED SUCCESSFULLY\n"), std::string::npos)
         << run.output();
     EXPECT_NE(run.output().find("MOUSE DETECTED \n"), std::string::npos);

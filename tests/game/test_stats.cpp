@@ -12,6 +12,7 @@
 #include <climits>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <sys/stat.h>
 #include <tuple>
 #include <unistd.h>
@@ -101,7 +102,7 @@ TEST_F(GameTable, AMissingFileIsCreatedPacked)
     EXPECT_EQ(stats_fields(game_stats), (Fields{1, 0, 0, 0, 0, 0, -1}));
     EXPECT_EQ(slurp("statistics.fyl").substr(0, 4), "slh!") << "the library's packed packfile";
     EXPECT_EQ(records_on_disk(), std::vector<Fields>{(Fields{1, 0, 0, 0, 0, 0, -1})});
-    EXPECT_NE(access("statistics.fyl.tmp", F_OK), 0) << "the temporary file is gone";
+    EXPECT_TRUE(no_work_copies(".")) << "the temporary file is gone";
 }
 
 TEST_F(GameTable, TheLastCompleteRecordCounts)
@@ -312,6 +313,7 @@ TEST_F(GameTable, ADamagedRecordIsSetAsideAndSaid)
 // again.
 TEST_F(GameTable, AFailedWriteIsSaidOnceAndTriedAgain)
 {
+    static std::unique_ptr<ForeseenWorkNames> names;
     load_stats();
     play_deal(true);
     const Fields saved = on_disk();
@@ -321,8 +323,15 @@ TEST_F(GameTable, AFailedWriteIsSaidOnceAndTriedAgain)
         void (*unblock)();
     };
     const Case cases[] = {
-        {"a folder where the temporary file goes", [] { mkdir("statistics.fyl.tmp", 0755); },
-         [] { rmdir("statistics.fyl.tmp"); }},
+        {"a folder at every name the work copy could take",
+         [] {
+             names.reset(new ForeseenWorkNames);
+             mkdir(ForeseenWorkNames::work_path("statistics.fyl").c_str(), 0755);
+         },
+         [] {
+             rmdir(ForeseenWorkNames::work_path("statistics.fyl").c_str());
+             names.reset();
+         }},
         {"a read-only start folder", [] { chmod(start_dir, 0555); },
          [] { chmod(start_dir, 0755); }},
         {"a full disk", make_disk_full, give_disk_room},
@@ -343,9 +352,7 @@ TEST_F(GameTable, AFailedWriteIsSaidOnceAndTriedAgain)
         EXPECT_NE(first, std::string::npos) << said;
         EXPECT_EQ(said.find("could not be written", first + 1), std::string::npos)
             << "said once: " << said;
-        struct stat st;
-        EXPECT_TRUE(stat("statistics.fyl.tmp", &st) != 0 || S_ISDIR(st.st_mode))
-            << "no temporary file left";
+        EXPECT_TRUE(no_work_copies(".")) << "no temporary file left";
         c.unblock();
         play_deal(true);
         EXPECT_EQ(on_disk(), stats_fields(game_stats)) << "the next result is saved";

@@ -2,6 +2,7 @@
 // The folder search and the careful copy: what the search leaves out and how it tells folders
 // from files, and a copy that never shows half a file nor replaces one.
 #include "platform/folders.h"
+#include "platform/safe_write.h"
 
 #include "support/headless.h"
 

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <mutex>
 #include <sstream>
+#include <cstring>
 #include <string>
 #include <unistd.h>
 
@@ -98,7 +99,7 @@ TEST_F(WriteBehind, AVersionHandedOverIsOnDiskWholeAfterTheWait)
     write_file_behind(path.c_str(), bytes, notice, "kept could not be written");
     wait_for_pending_writes();
     EXPECT_EQ(slurp(path), bytes);
-    EXPECT_NE(access((path + ".tmp").c_str(), F_OK), 0) << "no work copy left";
+    EXPECT_TRUE(no_work_copies(dir)) << "no work copy left";
 }
 
 // a0 is in the writer's hands; a1..a9 come meanwhile, each taking the place of the one before,
@@ -152,9 +153,9 @@ TEST_F(WriteBehind, AFailedWriteIsSaidOnceAndTheOldFileKept)
         wait_for_pending_writes();
         const std::string said = ::testing::internal::GetCapturedStdout();
         give_disk_room();
-        EXPECT_EQ(said, std::string(failed) + "\n");
+        EXPECT_EQ(said, std::string(failed) + " (" + strerror(ENOSPC) + ")\n") << "with the reason";
         EXPECT_EQ(slurp(path), version(run == 0 ? 'o' : 'n')) << "the old file stays whole";
-        EXPECT_NE(access((path + ".tmp").c_str(), F_OK), 0) << "no work copy left";
+        EXPECT_TRUE(no_work_copies(dir)) << "no work copy left";
         write_file_behind(path.c_str(), version('n'), notice, failed);
         wait_for_pending_writes();
         EXPECT_EQ(slurp(path), version('n')) << "saved once there is room";
@@ -180,5 +181,5 @@ TEST_F(WriteBehind, AnExitFinishesTheWritesOnTheirWay)
         ::testing::ExitedWithCode(0), "");
     unsetenv("TRESSELIN_BEHIND_DIR");
     EXPECT_EQ(slurp(path), version('t', 300));
-    EXPECT_NE(access((path + ".tmp").c_str(), F_OK), 0);
+    EXPECT_TRUE(no_work_copies(dir));
 }

@@ -87,7 +87,7 @@ TEST_F(PlayerTest, CloseButtonWritesTheListAndSettingsAndTheNextRunReadsThem)
     EXPECT_NE(cfg.find("media_n = 2"), std::string::npos) << cfg;
     EXPECT_NE(cfg.find("volume = 77"), std::string::npos) << cfg;
     EXPECT_NE(cfg.find("pan = 200"), std::string::npos) << cfg;
-    EXPECT_FALSE(std::filesystem::exists(dir + "/mplayer/playlist.als.tmp"));
+    EXPECT_TRUE(no_work_copies(dir));
 
     // A new run of the program: nothing in memory, the files as they were left.
     player_release_window();
@@ -180,7 +180,7 @@ TEST_F(PlayerTest, AFullDiskKeepsTheOldList)
             ASSERT_EQ(player_window_open, 0);
             EXPECT_EQ(read_bytes(dir + "/mplayer/playlist.als"), one) << "the old list stays";
             EXPECT_EQ(read_config_int("player", "media_n", -1), 1) << "the count the file holds";
-            EXPECT_FALSE(std::filesystem::exists(dir + "/mplayer/playlist.als.tmp"));
+            EXPECT_TRUE(no_work_copies(dir));
             open_player();
         }
     }

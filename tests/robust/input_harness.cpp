@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // tests/robust/input_harness.cpp
 #include "robust/input_harness.h"
+#include "support/headless.h"
 
 #include "game/board.h"
 #include "game/stats.h"
@@ -125,7 +126,7 @@ bool run_config_input(const uint8_t *data, size_t size)
     const int flipped = animation == 1 ? 0 : 1;
     set_config_int("settings", "animation", flipped);
     save_config();
-    if (access("config.txt.tmp", F_OK) == 0)
+    if (!no_work_copies("."))
         return false;   // the work copy must be in place or gone
     read_config();
     if (strlen(bg) >= sizeof bg)
@@ -186,7 +187,7 @@ bool run_stats_input(const uint8_t *data, size_t size)
         return false;
     const GameStats counted = game_stats;
     load_stats();
-    return same_record(game_stats, counted) && access("statistics.fyl.tmp", F_OK) != 0;
+    return same_record(game_stats, counted) && no_work_copies(".");
 }
 
 bool robust_screen_setup()
@@ -267,7 +268,7 @@ bool run_playlist_input(const uint8_t *data, size_t size)
         player_paint_row(i, i % 4);
     // Closed with its close button, then a new run: the same list.
     std::vector<PlaylistEntry> kept(p.entries, p.entries + p.count);
-    if (!player_save_settings() || access("mplayer/playlist.als.tmp", F_OK) == 0)
+    if (!player_save_settings() || !no_work_copies("."))
         return false;
     reset_player_state();
     read_config();

@@ -178,7 +178,7 @@ TEST_F(BadInput, ConfigFile)
         if (r.present) {
             EXPECT_EQ(slurp("config.txt"), r.text);
         }
-        EXPECT_NE(access("config.txt.tmp", F_OK), 0);
+        EXPECT_TRUE(no_work_copies("."));
         // And a setting changed and saved reads back with every other value as it was.
         EXPECT_TRUE(run_config_input((const uint8_t *)r.text.data(), r.text.size()));
     }
@@ -298,7 +298,7 @@ TEST_F(BadInput, ConfigFileConditions)
     struct stat st;
     ASSERT_EQ(stat("config.txt", &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode));
-    EXPECT_NE(access("config.txt.tmp", F_OK), 0);
+    EXPECT_TRUE(no_work_copies("."));
     rmdir("config.txt");
 
     // Megabytes of something else under the name: not read, and never replaced.
@@ -320,7 +320,7 @@ TEST_F(BadInput, ConfigFileConditions)
     spit("config.txt.tmp", "[settings]\nanimation_spe");
     read_config();
     EXPECT_EQ(animation_speed, 33);
-    EXPECT_NE(access("config.txt.tmp", F_OK), 0);
+    EXPECT_TRUE(no_work_copies("."));
 
     // Nothing changed: nothing written, not even the same bytes again.
     const std::string before = slurp("config.txt");
@@ -342,7 +342,7 @@ TEST_F(BadInput, ConfigFileConditions)
     EXPECT_NE(after.find("# the player's own note"), std::string::npos) << after;
     EXPECT_NE(after.find("animation_speed = 44"), std::string::npos) << after;
     EXPECT_NE(access("elsewhere/config.txt", F_OK), 0);
-    EXPECT_NE(access("config.txt.tmp", F_OK), 0);
+    EXPECT_TRUE(no_work_copies("."));
 
     // A full disk at the save (the library's own writer would say nothing and leave an empty
     // file): config.txt keeps its last version, the console says so once, and the changes are
@@ -357,7 +357,7 @@ TEST_F(BadInput, ConfigFileConditions)
     }
     const std::string said = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(slurp("config.txt"), after);
-    EXPECT_NE(access("config.txt.tmp", F_OK), 0);
+    EXPECT_TRUE(no_work_copies("."));
     const std::string failed = "config.txt could not be written";
     const size_t first = said.find(failed);
     EXPECT_NE(first, std::string::npos) << said;
@@ -467,7 +467,7 @@ TEST_F(BadInput, StatisticsFile)
         // What memory holds is what the file holds, and the temporary file is gone.
         load_stats();
         EXPECT_EQ(fields(game_stats), r.counted);
-        EXPECT_NE(access("statistics.fyl.tmp", F_OK), 0);
+        EXPECT_TRUE(no_work_copies("."));
     }
 }
 
@@ -483,7 +483,7 @@ TEST_F(BadInput, StatisticsFileIsAFolder)
     struct stat st;
     ASSERT_EQ(stat(STATS_FILE, &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode));
-    EXPECT_NE(access("statistics.fyl.tmp", F_OK), 0);
+    EXPECT_TRUE(no_work_copies("."));
     rmdir(STATS_FILE);
 }
 

@@ -3,6 +3,7 @@
 #include "support/headless.h"
 
 #include "app/main_loop.h"
+#include "platform/safe_write.h"
 #include "platform/write_behind.h"
 #include "video/config.h"
 #include "video/event_wait.h"
@@ -10,8 +11,12 @@
 #include "video/system.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -122,4 +127,61 @@ bool same_area(BITMAP *a, int ax, int ay, BITMAP *b, int bx, int by, int w, int 
             if (getpixel(a, ax + x, ay + y) != getpixel(b, bx + x, by + y))
                 return false;
     return true;
+}
+
+bool no_work_copies(const std::string &folder)
+{
+    for (const char *sub : {"", "/mplayer", "/bg"}) {
+        DIR *d = opendir((folder + sub).c_str());
+        if (!d)
+            continue;
+        bool found = false;
+        while (const dirent *e = readdir(d)) {
+            const std::string n = e->d_name;
+            struct stat st;
+            // Only files: a folder planted in the writers' way is nobody's work copy.
+            if ((work_copy_name(e->d_name) || n == "statistics.fyl.tmp" ||
+                 n == "config.txt.tmp" || n == "playlist.als.tmp") &&
+                fstatat(dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+                found = true;
+        }
+        closedir(d);
+        if (found)
+            return false;
+    }
+    return true;
+}
+
+namespace {
+bool counted_names = false;
+int next_name = 0;
+void foreseen_suffix(char suffix[WORK_SUFFIX_LEN + 1])
+{
+    if (counted_names)
+        snprintf(suffix, WORK_SUFFIX_LEN + 1, "Seq%03d", next_name++ % 1000);
+    else
+        snprintf(suffix, WORK_SUFFIX_LEN + 1, "Fixed0");
+}
+}   // namespace
+
+ForeseenWorkNames::ForeseenWorkNames(bool counted) : was_(work_suffix_call)
+{
+    counted_names = counted;
+    next_name = 0;
+    work_suffix_call = foreseen_suffix;
+}
+
+ForeseenWorkNames::~ForeseenWorkNames() { work_suffix_call = was_; }
+
+std::string ForeseenWorkNames::work_path(const std::string &path, int n)
+{
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    char suffix[WORK_SUFFIX_LEN + 1];
+    if (counted_names)
+        snprintf(suffix, sizeof suffix, "Seq%03d", n % 1000);
+    else
+        snprintf(suffix, sizeof suffix, "Fixed0");
+    return folder + "/.copy-" + name + "-" + suffix;
 }

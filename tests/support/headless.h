@@ -27,6 +27,22 @@ std::ostream &operator<<(std::ostream &os, const Rgb &c);
 std::string make_temp_dir(const char *tag);
 void enter_dir(const std::string &dir);
 void restore_cwd();
+// True when no save or picture copy left a work copy in folder, its mplayer/ or its bg/
+// (neither a hidden ".copy-..." one nor one of the ".tmp" names older versions used).
+bool no_work_copies(const std::string &folder);
+// Work copy names a test can foresee, to put something in the writers' way: while one of these
+// lives, every work copy's suffix is "Fixed0" (fixed), or "Seq000", "Seq001"... (counted).
+struct ForeseenWorkNames {
+    explicit ForeseenWorkNames(bool counted = false);
+    ~ForeseenWorkNames();
+    ForeseenWorkNames(const ForeseenWorkNames &) = delete;
+    ForeseenWorkNames &operator=(const ForeseenWorkNames &) = delete;
+    // The path of the n-th work copy (counted from 0) for the file at path.
+    static std::string work_path(const std::string &path, int n = 0);
+
+private:
+    void (*was_)(char *);
+};
 // True when both bitmaps hold the same pixels in the given rectangle.
 bool same_area(BITMAP *a, int ax, int ay, BITMAP *b, int bx, int by, int w, int h);
 
