@@ -33,10 +33,16 @@ prepare() {
     dir=$1
     mkdir -p "$dir/bg" "$dir/mplayer" 2>/dev/null || return 1
     [ -w "$dir" ] && [ -w "$dir/bg" ] && [ -w "$dir/mplayer" ] || return 1
-    if [ ! -e "$dir/config.txt" ]; then
-        # Through a temporary name: a half-copied file would be taken for the player's settings.
-        cp "$shipped/config.txt" "$dir/config.txt.new" &&
-            mv -f "$dir/config.txt.new" "$dir/config.txt" || return 1
+    if [ ! -e "$dir/config.txt" ] && [ ! -L "$dir/config.txt" ]; then
+        # Through a temporary file of a name nobody can foresee, made afresh (mktemp never
+        # follows a link): a half-copied file would be taken for the player's settings, and a
+        # fixed name could be a link planted to another file.
+        new=$(mktemp "$dir/.copy-config.txt-XXXXXX") || return 1
+        if ! { cp "$shipped/config.txt" "$new" && chmod 644 "$new" &&
+               mv -f "$new" "$dir/config.txt"; }; then
+            rm -f "$new"
+            return 1
+        fi
     fi
     for picture in "$shipped"/bg/*; do
         [ -f "$picture" ] || continue
@@ -63,16 +69,17 @@ prepare() {
     return 0
 }
 
-# The game holds tresselin.lock in its folder for its whole run, and a second start there says
-# so and ends. The folder is only refreshed under the same lock: while a game plays in it, it
-# is left as it is, and the game started below answers for itself. The lock is let go before
-# the game starts, which takes its own.
+# The game locks its folder itself for its whole run, and a second start there says so and
+# ends. The folder is only refreshed under the same lock: while a game plays in it, it is left
+# as it is, and the game started below answers for itself. The folder is opened for reading
+# only, so the lock makes no file and follows no link someone put there. The lock is let go
+# before the game starts, which takes its own.
 prepare_locked() {
     mkdir -p "$1" 2>/dev/null || return 1
     command -v flock >/dev/null 2>&1 || { prepare "$1"; return; }
     {
         if flock -n 9; then prepare "$1"; fi
-    } 9>>"$1/tresselin.lock"
+    } 9<"$1"
 }
 
 folder=$(user_folder) || folder=

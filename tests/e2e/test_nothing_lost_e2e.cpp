@@ -282,3 +282,128 @@ TEST_F(NothingLostE2E, ASecondStartInTheSameFolderWritesNothing)
     first.alt_x();
     EXPECT_EQ(first.wait_exit(20), 0);
 }
+
+namespace {
+
+std::string build_stall_shim()
+{
+    const std::string so = std::string(BUILD_DIR) + "/stall_open_shim.so";
+    const std::string src = std::string(TEST_DATA_DIR) + "/../e2e/stall_open_shim.c";
+    if (run_cmd("cc -shared -fPIC -O1 -o '" + so + "' '" + src + "' -ldl") != 0)
+        return "";
+    return so;
+}
+
+bool message_window_shown(const GameRun &run)
+{
+    return !run.x11_capture("xdotool search --name xmessage 2>/dev/null").empty();
+}
+
+}   // namespace
+
+// A quit signal ends the run within a second whatever the run is doing: before its window
+// exists, with the window up during start-up (each held there by a disk that stalls on one
+// file), and with the "already running" message window up, which goes with it. The folder
+// is left whole and free: the next start plays.
+TEST_F(NothingLostE2E, AQuitSignalEndsTheRunInEveryPhase)
+{
+    const std::string shim = build_stall_shim();
+    ASSERT_FALSE(shim.empty()) << "cannot build the stall shim";
+    struct Phase {
+        const char *why;
+        const char *stall_at;   // the file whose open stalls; none: the message window
+    };
+    const Phase phases[] = {
+        {"before the window exists: reading the statistics", "/statistics.fyl"},
+        {"during start-up, the window up: reading data.dat", "/data.dat"},
+        {"the already-running message window up", nullptr},
+    };
+    for (const Phase &p : phases)
+        for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+            SCOPED_TRACE(std::string(p.why) + ", signal " + std::to_string(sig));
+            GameRun run(titled_config());
+            const std::string config = read_text(run.folder() + "/config.txt");
+            const std::string mark = run.folder() + "/stalled";
+            GameRun first(nullptr);   // holds the folder while the message is up
+            if (p.stall_at) {
+                run.launch({"LD_PRELOAD=" + shim,
+                            "ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0",
+                            std::string("STALL_AT_OPEN=") + p.stall_at, "STALL_MARK=" + mark});
+                ASSERT_TRUE(wait_until([&] { return access(mark.c_str(), F_OK) == 0; }))
+                    << run.output();
+            } else {
+                first.use_start_folder(run.folder());
+                ASSERT_TRUE(first.start()) << first.output();
+                run.launch();
+                ASSERT_TRUE(wait_until([&] { return message_window_shown(run); }))
+                    << run.output();
+            }
+            run.send_signal(sig);
+            EXPECT_EQ(run.wait_exit(1.0), 0) << "ended within a second\n" << run.output();
+            if (!p.stall_at) {
+                EXPECT_TRUE(wait_until([&] { return !message_window_shown(run); }, 1000))
+                    << "the message window went with it";
+                // The keys go where the pointer is, now that the message window is gone.
+                first.move(ASIDE_X, ASIDE_Y + 10);
+                EXPECT_TRUE(first.point(ASIDE_X, ASIDE_Y + 10));
+                first.alt_x();
+                EXPECT_EQ(first.wait_exit(20), 0);
+            }
+            EXPECT_EQ(read_text(run.folder() + "/config.txt"), config);
+            EXPECT_TRUE(no_work_copies(run.folder()));
+            ASSERT_TRUE(run.start()) << "the folder is free again\n" << run.output();
+            run.alt_x();
+            EXPECT_EQ(run.wait_exit(20), 0);
+        }
+}
+
+// An ordinary player (nobody) plays in a game folder that anyone may write in, where another
+// user has put links at every fixed name a writer or a lock ever used, each pointing at the
+// player's own private file or at a name in the player's private folder. The game plays, saves
+// and refuses a second start as always; nothing is written or made through a link.
+TEST_F(NothingLostE2E, AnOrdinaryPlayerInAFolderOthersCanWrite)
+{
+    if (geteuid() != 0 || run_cmd("command -v runuser >/dev/null && id nobody >/dev/null") != 0)
+        GTEST_SKIP() << "playing as another user needs root and runuser";
+    GameRun run(titled_config());
+    const std::string dir = run.folder();
+    // The player's private folder, and a private file in it the links aim at.
+    const std::string own = dir + "-own", secret = own + "/private";
+    ASSERT_EQ(run_cmd("mkdir -p '" + own + "' && printf 'mine alone\\n' >'" + secret +
+                      "' && chown -R nobody '" + own + "' && chmod 700 '" + own +
+                      "' && chmod 600 '" + secret + "'"),
+              0);
+    ASSERT_EQ(run_cmd("chmod -R a+rwX '" + dir + "'"), 0);
+    for (const char *name : {"statistics.fyl.tmp", "config.txt.tmp", "mplayer/playlist.als.tmp"})
+        ASSERT_EQ(symlink(secret.c_str(), (dir + "/" + name).c_str()), 0) << name;
+    ASSERT_EQ(symlink((own + "/made-by-the-lock").c_str(), (dir + "/tresselin.lock").c_str()), 0);
+    const std::string as_player = dir + "/as-player.sh";
+    std::ofstream(as_player) << "#!/bin/sh\nexec runuser -u nobody -- '" GAME_DIR "/tresselin'\n";
+    ASSERT_EQ(chmod(as_player.c_str(), 0755), 0);
+    run.use_executable(as_player);
+
+    ASSERT_TRUE(run.start()) << run.output();
+    ASSERT_TRUE(deal(run, dir)) << run.output();
+    GameRun second(nullptr);
+    second.use_start_folder(dir);
+    second.use_executable(as_player);
+    second.launch();
+    EXPECT_TRUE(second.dismiss_message()) << "the second start is refused";
+    EXPECT_EQ(second.wait_exit(20), 0);
+    EXPECT_NE(second.output().find("Tresselin is already running in this folder"),
+              std::string::npos)
+        << second.output();
+    run.move(ASIDE_X, ASIDE_Y + 10);
+    EXPECT_TRUE(run.point(ASIDE_X, ASIDE_Y + 10));
+    run.alt_x();
+    EXPECT_EQ(run.wait_exit(20), 0) << run.output();
+
+    EXPECT_EQ(read_text(secret), "mine alone\n") << "written through a link";
+    EXPECT_NE(access((own + "/made-by-the-lock").c_str(), F_OK), 0) << "made through a link";
+    struct stat st;
+    ASSERT_EQ(lstat((dir + "/statistics.fyl").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_uid, 65534u) << "the player's own record";
+    EXPECT_EQ(stats_on_disk(dir), FRESH_PENDING);
+    EXPECT_EQ(run_cmd("rm -rf '" + own + "'"), 0);
+}
