@@ -9,6 +9,7 @@
 #include "table/start.h"
 #include "video/config.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -234,7 +235,12 @@ TEST_F(ApplyBackground, CopyThatFailsChangesNothing)
 {
     touch(std::string(start_dir) + "/bg", "not a folder");
     const std::unique_ptr<Bitmap> before = ui::clean_screen();
+    ::testing::internal::CaptureStdout();
     choose_and_apply(pics, "teal.jpg");
+    const std::string said = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(said, "The picture could not be copied into bg/ (" + std::string(strerror(ENOTDIR)) +
+                        "): the table keeps its picture\n")
+        << "one line, with the reason";
     EXPECT_EQ(browser_open, 0);
     EXPECT_STREQ(get_config_string("tresselin", "bg", ""), "old.jpg");
     EXPECT_STREQ(bg, "old.jpg");
