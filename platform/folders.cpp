@@ -158,8 +158,12 @@ bool path_exists(const char *path)
 bool make_folder(const char *path)
 {
     struct stat st;
-    if (stat(path, &st) == 0)
-        return S_ISDIR(st.st_mode);
+    if (stat(path, &st) == 0) {
+        if (S_ISDIR(st.st_mode))
+            return true;
+        errno = ENOTDIR;   // said as the reason a copy into it failed
+        return false;
+    }
     return mkdir(path, 0755) == 0;
 }
 
