@@ -182,10 +182,7 @@ void close_window()
     table_hover_enabled = 1;
     keys_enabled = 1;
     window_open = 0;
-    if (!player_save_settings()) {
-        printf("SONGBAY: the playlist could not be written to mplayer/playlist.als. \n");
-        fflush(stdout);
-    }
+    player_save_settings();   // a failure is said there, once, with the reason
     put_with_pointer(player_under, 0, 0, x0(), y0(), PLAYER_W, PLAYER_H);
 }
 

@@ -5,6 +5,8 @@
 #include "support/full_disk.h"
 #include "video/config.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -189,6 +191,9 @@ TEST_F(PlayerTest, AFullDiskKeepsTheOldList)
     EXPECT_NE(first, std::string::npos) << said;
     EXPECT_EQ(said.find("playlist.als could not be written", first + 1), std::string::npos)
         << "said once: " << said;
+    // One failure, one line, with the reason.
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find(strerror(ENOSPC)), std::string::npos) << said;
     click_box(BOX_CLOSE);
     EXPECT_EQ(read_bytes(dir + "/mplayer/playlist.als").size(), 2u * 316) << "room again";
     EXPECT_EQ(read_config_int("player", "media_n", -1), 2);
