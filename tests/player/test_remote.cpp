@@ -665,6 +665,7 @@ TEST_F(RemoteTest, SeeksFromTheDesktopAndTheThumbAreHeardAndAnnounced)
         EXPECT_EQ(seeked.back(), now) << "Seeked tells the place Position tells";
         EXPECT_GE(now, target - FRAME);
         EXPECT_LE(now, target + AHEAD);
+        EXPECT_NE(now % 1000000, 0) << "told in microseconds, not whole seconds";
         fake_sound.record = true;
         fake_sound.left.clear();
         passes(2);
