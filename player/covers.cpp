@@ -169,8 +169,7 @@ bool cover_file_uri(const std::vector<unsigned char> &bytes, const char *ext, st
     MemoryFile memory;
     if (!memory.open() ||
         !memory.replace(std::string(reinterpret_cast<const char *>(bytes.data()), bytes.size())) ||
-        !copy_file_into(memory.name(), folder.c_str(), name,
-                        static_cast<long long>(bytes.size())))
+        !copy_file_into(memory.name(), folder.c_str(), name, static_cast<long long>(bytes.size())))
         return false;
     prune(folder, name);
     uri = file_uri(path.c_str());

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-constexpr size_t TAG_TEXT_MAX = 1024;              // bytes of one text; a longer one is refused
-constexpr long long TAG_V2_MAX = 16 << 20;         // an ID3v2 tag claiming more is not read
-constexpr size_t TAG_PICTURE_MAX = 4 << 20;        // a bigger cover is left out
-constexpr int TAG_ARTISTS_MAX = 16;                // artists kept from one tag
+constexpr size_t TAG_TEXT_MAX = 1024;         // bytes of one text; a longer one is refused
+constexpr long long TAG_V2_MAX = 16 << 20;    // an ID3v2 tag claiming more is not read
+constexpr size_t TAG_PICTURE_MAX = 4 << 20;   // a bigger cover is left out
+constexpr int TAG_ARTISTS_MAX = 16;           // artists kept from one tag
 
 struct SongTags {
     std::string title;                  // empty when absent or refused

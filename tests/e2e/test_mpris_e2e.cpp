@@ -64,8 +64,7 @@ TEST_F(MprisE2E, PlayerctlSeesTheTagsSeeksAndSetsTheVolume)
 
     // A tagged song whose second half is an octave up, so the sound tells where a seek went,
     // with a cover sox draws; and a plain song after it.
-    ASSERT_EQ(run_cmd("cd '" + dir + "' && " +
-                      "sox -q -R -n -r 44100 -c 2 -b 16 low.wav synth " +
+    ASSERT_EQ(run_cmd("cd '" + dir + "' && " + "sox -q -R -n -r 44100 -c 2 -b 16 low.wav synth " +
                       std::to_string(HALF_SECS) + " sine 440 vol 0.5 && " +
                       "sox -q -R -n -r 44100 -c 2 -b 16 high.wav synth " +
                       std::to_string(HALF_SECS) + " sine 880 vol 0.5 && " +

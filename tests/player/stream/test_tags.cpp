@@ -21,21 +21,23 @@ Bytes operator+(Bytes a, const Bytes &b)
     return a;
 }
 
+// A size written 7 bits a byte, as tag headers and v2.4 frames write it.
+Bytes syncsafe(uint32_t n)
+{
+    return {static_cast<unsigned char>(n >> 21 & 0x7f), static_cast<unsigned char>(n >> 14 & 0x7f),
+            static_cast<unsigned char>(n >> 7 & 0x7f), static_cast<unsigned char>(n & 0x7f)};
+}
+
 // A frame of an ID3v2.<version> tag: v2.4 writes sizes 7 bits a byte, v2.3 plainly.
 Bytes frame(const char *id, const Bytes &body, int version)
 {
     const uint32_t n = static_cast<uint32_t>(body.size());
-    Bytes f(id, id + 4);
-    if (version == 4)
-        f.insert(f.end(), {static_cast<unsigned char>(n >> 21 & 0x7f),
-                           static_cast<unsigned char>(n >> 14 & 0x7f),
-                           static_cast<unsigned char>(n >> 7 & 0x7f),
-                           static_cast<unsigned char>(n & 0x7f)});
-    else
-        f.insert(f.end(), {static_cast<unsigned char>(n >> 24), static_cast<unsigned char>(n >> 16),
-                           static_cast<unsigned char>(n >> 8), static_cast<unsigned char>(n)});
-    f.insert(f.end(), {0, 0});
-    return f + body;
+    const Bytes size =
+        version == 4
+            ? syncsafe(n)
+            : Bytes{static_cast<unsigned char>(n >> 24), static_cast<unsigned char>(n >> 16),
+                    static_cast<unsigned char>(n >> 8), static_cast<unsigned char>(n)};
+    return Bytes(id, id + 4) + size + Bytes{0, 0} + body;
 }
 
 // A text frame: its encoding byte (0 Latin-1, 1 UTF-16 with BOM, 3 UTF-8), then the text.
@@ -47,11 +49,8 @@ Bytes text_frame(const char *id, unsigned char encoding, const Bytes &t, int ver
 // The tag around frames; claimed, when not 0, is the body size its header states.
 Bytes tag(int version, const Bytes &frames, uint32_t claimed = 0)
 {
-    const uint32_t n = claimed ? claimed : static_cast<uint32_t>(frames.size());
-    Bytes h = {'I', 'D', '3', static_cast<unsigned char>(version), 0, 0,
-               static_cast<unsigned char>(n >> 21 & 0x7f), static_cast<unsigned char>(n >> 14 & 0x7f),
-               static_cast<unsigned char>(n >> 7 & 0x7f), static_cast<unsigned char>(n & 0x7f)};
-    return h + frames;
+    const Bytes head = {'I', 'D', '3', static_cast<unsigned char>(version), 0, 0};
+    return head + syncsafe(claimed ? claimed : static_cast<uint32_t>(frames.size())) + frames;
 }
 
 // An ID3v1.1 tag: fixed fields, Latin-1, the track in the comment's last byte.
@@ -71,7 +70,8 @@ Bytes utf16(std::initializer_list<uint16_t> units)
 {
     Bytes b = {0xff, 0xfe};
     for (uint16_t u : units)
-        b.insert(b.end(), {static_cast<unsigned char>(u & 0xff), static_cast<unsigned char>(u >> 8)});
+        b.insert(b.end(),
+                 {static_cast<unsigned char>(u & 0xff), static_cast<unsigned char>(u >> 8)});
     return b + Bytes{0, 0};
 }
 
@@ -94,6 +94,8 @@ TEST(SongTags, TitlesArtistsAlbumAndTrackComeOutAsUtf8OrNotAtAll)
         int track;
         const char *why;
     };
+    // One case a row, as the formatter would not keep them.
+    // clang-format off
     const Case cases[] = {
         {tag(4, text_frame("TIT2", 3, text("Gr\xc3\xbc\xc3\x9f" "e \xe6\x97\xa5")) +
                     text_frame("TPE1", 3, text(std::string("AC/DC\0Ann", 9))) +
@@ -125,6 +127,7 @@ TEST(SongTags, TitlesArtistsAlbumAndTrackComeOutAsUtf8OrNotAtAll)
         {Bytes{'I', 'D', '3', 4, 0, 0, 0x80, 0x80, 0x80, 0x80} + text_frame("TIT2", 3, text("x")),
          {}, "", {}, 0, "a size that is not 7 bits a byte"},
     };
+    // clang-format on
     for (const Case &c : cases) {
         SCOPED_TRACE(c.why);
         const SongTags t = tags_of(c.front, c.back);
@@ -140,7 +143,8 @@ TEST(SongTags, TheFrontCoverIsPreferredAndOversizedOrUnknownPicturesLeftOut)
     const Bytes jpeg = Bytes{0xff, 0xd8, 0xff, 0xe0} + Bytes(200, 9);
     // APIC: encoding, mime type, NUL, picture type, description, NUL, bytes.
     auto apic = [](const char *mime, unsigned char type, const Bytes &data) {
-        return frame("APIC", Bytes{0} + text(mime) + Bytes{0, type} + text("d") + Bytes{0} + data, 4);
+        return frame("APIC", Bytes{0} + text(mime) + Bytes{0, type} + text("d") + Bytes{0} + data,
+                     4);
     };
     struct Case {
         Bytes frames;
@@ -167,10 +171,10 @@ TEST(SongTags, TheFrontCoverIsPreferredAndOversizedOrUnknownPicturesLeftOut)
 // watch the reading).
 TEST(SongTags, DamagedTagsNeverGiveTextTheDesktopCannotShow)
 {
-    const Bytes good = tag(3, text_frame("TIT2", 1, utf16({'D', 0xe9, 'j', 0xe0}), 3) +
-                                  text_frame("TPE1", 3, text(std::string("A\0B", 3))) +
-                                  text_frame("TALB", 0, text("Alb\xe9")) +
-                                  text_frame("TRCK", 0, text("3/9")));
+    const Bytes good =
+        tag(3, text_frame("TIT2", 1, utf16({'D', 0xe9, 'j', 0xe0}), 3) +
+                   text_frame("TPE1", 3, text(std::string("A\0B", 3))) +
+                   text_frame("TALB", 0, text("Alb\xe9")) + text_frame("TRCK", 0, text("3/9")));
     std::mt19937 rng(33);
     for (int round = 0; round < 200; round++) {
         Bytes bent = good;
