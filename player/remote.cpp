@@ -579,6 +579,8 @@ void remote_seek(long long offset_us)
                                                                          : from + offset_us;
     if (to >= length_us || !player_seek_ms(std::max(0LL, to) / 1000))
         remote_carry_out(RemoteCommand::NEXT);   // past the end, as the interface says
+    else
+        player_show_paused_seek();
 }
 
 void remote_set_position(const char *track_id, long long at_us)
@@ -590,7 +592,8 @@ void remote_set_position(const char *track_id, long long at_us)
     const long long length_us = static_cast<long long>(player_state.song_total_secs) * 1000000;
     if (!track_id || strcmp(track_id, t.track_id) != 0 || at_us < 0 || at_us > length_us)
         return;
-    player_seek_ms(at_us / 1000);
+    if (player_seek_ms(at_us / 1000))
+        player_show_paused_seek();
 }
 
 void remote_set_volume(double volume)

@@ -298,6 +298,19 @@ long long player_position_us()
 
 int player_seek_count() { return seeks_done; }
 
+void player_show_paused_seek()
+{
+    PlayerState &p = player_state;
+    if (p.playing || !p.song || p.need_new_song)
+        return;   // playing, the feed shows the new place as it plays it
+    const long long secs = player_position_us() / 1000000;
+    p.elapsed_minutes = static_cast<int>(secs / 60);
+    p.elapsed_seconds = static_cast<int>(secs % 60);
+    player_show_time();
+    if (!seek_thumb_held())
+        player_follow_seek();
+}
+
 void player_set_volume(int v)
 {
     PlayerState &p = player_state;

@@ -30,6 +30,9 @@ bool player_seek_ms(long long target_ms);
 long long player_position_us();
 // Seeks made so far in the run, from the thumb or the desktop: the desktop is told of each.
 int player_seek_count();
+// A seek made from elsewhere than the thumb while paused: the time and the thumb show the place
+// it waits at (the thumb's own seek leaves the thumb where it was let go).
+void player_show_paused_seek();
 void player_set_volume(int v);   // 0..255, heard at once while playing
 void player_set_pan(int p);      // 0..255, 128 centre
 // Once per pass while a song plays: feeds it, moves on to the next song when it has ended,

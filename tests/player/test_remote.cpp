@@ -692,6 +692,8 @@ TEST_F(RemoteTest, SeeksFromTheDesktopAndTheThumbAreHeardAndAnnounced)
     ASSERT_TRUE(serve_until([&] { return seeked.size() == signals + 1; }));
     EXPECT_EQ(seeked.back(), 500000);
     EXPECT_EQ(position(), 500000);
+    EXPECT_EQ(player_state.elapsed_seconds, 0) << "the window's time shows it";
+    EXPECT_EQ(boxes[BOX_SEEK].x, seek_left) << "and so does its thumb";
     ASSERT_EQ(call(PLAYER_IFACE, "Play"), "");
     fake_sound.record = true;
     fake_sound.left.clear();
