@@ -27,6 +27,9 @@ int dud_songs = 0;
 // round; a song that fails every round is said once in a run, not once a round.
 std::set<std::string> reported_songs;
 
+int seeks_done = 0;               // seeks carried out or waiting for play, since the start
+long long seek_target_us = 0;     // where the latest seek goes
+
 void feed_music(bool on)
 {
     music_service = on ? player_update : nullptr;
@@ -253,24 +256,59 @@ void player_stop()
 
 void player_seek(int offset, int free_length)
 {
-    PlayerState &p = player_state;
+    const PlayerState &p = player_state;
     if (!p.song || free_length <= 0)
         return;
     // In milliseconds: counted in whole seconds, a thumb in the middle of an 18 s song (8.98 s)
     // would land at 8 s, nearly a second before where it stands.
-    const long long target_ms =
-        static_cast<long long>(offset) * p.song_total_secs * 1000 / free_length;
+    player_seek_ms(static_cast<long long>(offset) * p.song_total_secs * 1000 / free_length);
+}
+
+bool player_seek_ms(long long target_ms)
+{
+    PlayerState &p = player_state;
+    if (!p.song || target_ms < 0)
+        return false;
     // Offsets count from the music's first byte: the tag in front of it is no part of the song.
     const int music_bytes = std::max(0, p.song_size - p.song->data_start);
     const int at = mp3stream_seek_msecs(
         p.song->stream, static_cast<int>(std::min<long long>(target_ms, INT_MAX)), music_bytes);
     if (at == -1)
-        return;
+        return false;
     p.pending_seek = at;   // 0 too: back to the first byte
+    seek_target_us = target_ms * 1000;
+    seeks_done++;
     // Carried out now rather than at the next pass's feed, which may be a sleep away: the
     // player hears the new place as soon as the sound below can give it.
     if (p.playing)
         player_update();
+    return true;
+}
+
+long long player_position_us()
+{
+    const PlayerState &p = player_state;
+    if (!p.song || p.need_new_song)
+        return 0;
+    // Paused, a seek waits for play; the song is already where it will resume.
+    if (p.pending_seek != SONG_NO_SEEK)
+        return seek_target_us;
+    return mp3stream_get_position_us(p.song->stream);
+}
+
+int player_seek_count() { return seeks_done; }
+
+void player_show_paused_seek()
+{
+    PlayerState &p = player_state;
+    if (p.playing || !p.song || p.need_new_song)
+        return;   // playing, the feed shows the new place as it plays it
+    const long long secs = player_position_us() / 1000000;
+    p.elapsed_minutes = static_cast<int>(secs / 60);
+    p.elapsed_seconds = static_cast<int>(secs % 60);
+    player_show_time();
+    if (!seek_thumb_held())
+        player_follow_seek();
 }
 
 void player_set_volume(int v)

@@ -23,6 +23,16 @@ void player_stop();
 // The seek thumb was released offset pixels from the left end of its track, whose free length
 // is free_length. The next feed carries the seek out; while paused it waits for play.
 void player_seek(int offset, int free_length);
+// The seek the thumb makes, to a time in the loaded song (the desktop's seeks come here too).
+// False, nothing sought, when no song is loaded or the time is outside it.
+bool player_seek_ms(long long target_ms);
+// Where the loaded song is, in microseconds (0 when none is); a seek waiting for play counts.
+long long player_position_us();
+// Seeks made so far in the run, from the thumb or the desktop: the desktop is told of each.
+int player_seek_count();
+// A seek made from elsewhere than the thumb while paused: the time and the thumb show the place
+// it waits at (the thumb's own seek leaves the thumb where it was let go).
+void player_show_paused_seek();
 void player_set_volume(int v);   // 0..255, heard at once while playing
 void player_set_pan(int p);      // 0..255, 128 centre
 // Once per pass while a song plays: feeds it, moves on to the next song when it has ended,

@@ -462,3 +462,18 @@ void player_catch_up()
     playlist_draw(list_scroll, LIST_ROWS_AND_BAR);
     put_with_pointer(player_canvas, 0, 0, x0(), y0(), PLAYER_W, PLAYER_H);
 }
+
+void player_follow_volume()
+{
+    HitBox &t = boxes[BOX_VOLUME];
+    if (!player_canvas || pressed_box == BOX_VOLUME)
+        return;   // a held thumb is the player's: the value it gives wins at its next move
+    const int old = t.x;
+    const int span = slider_right - slider_left - SLIDER_THUMB_W;
+    t.x = slider_left + (span * player_state.volume) / 255;
+    const SkinRect &strip = SKIN_VOL_STRIP;
+    blit(player_skin, player_canvas, strip.x, strip.y, strip.x, strip.y, strip.w, strip.h);
+    draw_slider_thumb(t.x, t.y, player_state.volume);
+    show_canvas(std::min(old, t.x) - x0(), t.y - y0(), SLIDER_THUMB_W + std::abs(t.x - old) + 1,
+                SLIDER_SHOW_H);
+}

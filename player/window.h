@@ -22,6 +22,10 @@ void player_press();         // left_pressed while the window is open
 void player_right_press();   // right_pressed while the window is open
 void player_drag();          // left_held, window open, a box pressed
 void player_release();       // left_released, window open, a box pressed
+// The volume changed elsewhere (the desktop): its thumb moves there, unless the player holds it.
+void player_follow_volume();
+// The volume changed elsewhere (the desktop): its thumb moves to it, unless the player holds it.
+void player_follow_volume();
 // Once per pass, after the keys: when the file browser opened from the window has closed and
 // given input back, the window is shown again with the songs it added.
 void player_catch_up();

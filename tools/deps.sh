@@ -8,7 +8,7 @@ libsystemd-dev libgtest-dev googletest libfreetype-dev libpng-dev fonts-dejavu-c
 if [ "$1" = "--test" ]; then
     PACKAGES="$PACKAGES xdotool x11-utils imagemagick sox libsox-fmt-all lame mpg123 \
 freecell-solver-bin desktop-file-utils man-db dbus-daemon dbus-bin debhelper lintian appstream \
-pulseaudio pulseaudio-utils libasound2-plugins"
+pulseaudio pulseaudio-utils libasound2-plugins playerctl"
 fi
 missing=""
 for p in $PACKAGES; do

@@ -790,6 +790,14 @@ int mp3stream_get_position_secs(const Mp3Stream *stream)
     return static_cast<int>(static_cast<int64_t>(ms) / 1000);
 }
 
+int64_t mp3stream_get_position_us(const Mp3Stream *stream)
+{
+    if (!stream || bytes_per_second(stream) <= 0)
+        return 0;
+    return static_cast<int64_t>(static_cast<double>(stream->frames_decoded) *
+                                stream->frame_pcm_bytes / bytes_per_second(stream) * 1e6);
+}
+
 int mp3stream_get_length_secs(const Mp3Stream *stream, int file_size)
 {
     if (!stream)

@@ -159,6 +159,8 @@ void mp3stream_set_frame_table(Mp3Stream *stream, const XingHeader &table);
 void mp3stream_set_position_bytes(Mp3Stream *stream, int offset);
 int mp3stream_get_bitrate(const Mp3Stream *stream);         // the first frame's
 int mp3stream_get_position_secs(const Mp3Stream *stream);   // whole seconds decoded so far
+// The same in microseconds, for the desktop, which shows the position finer than the window.
+int64_t mp3stream_get_position_us(const Mp3Stream *stream);
 int mp3stream_get_length_secs(const Mp3Stream *stream, int file_size);
 // File byte offset where the frame for that time begins, or -1 outside the song. With a Xing
 // table (frame count and table of contents) the offset is read from the table; otherwise it is

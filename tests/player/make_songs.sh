@@ -32,4 +32,14 @@ lame --quiet -b 128 t.wav half.mp3
 
 yes "this is not an mp3 file" | head -c 40000 > broken.mp3
 
+# Two songs of one album as a ripper tags them (ID3v2.3, UTF-16 where a name needs it, and
+# ID3v1), sharing one cover: a picture sox draws. lame reads its arguments in the locale's
+# encoding.
+sox -q -R -n -r 44100 -c 2 -b 16 t.wav synth 2 sine 440 vol 0.5
+sox -q t.wav -n spectrogram -x 100 -y 65 -r -o cover.png
+LC_ALL=C.UTF-8 lame --quiet -b 128 --tt "Déjà vu" --ta "Ann Artist" --tl "Album of Tests" \
+    --tn 7/12 --ti cover.png t.wav tags1.mp3
+LC_ALL=C.UTF-8 lame --quiet -b 128 --tt "Second" --ta "Ann Artist" --tl "Album of Tests" \
+    --tn 8/12 --ti cover.png t.wav tags2.mp3
+
 rm -f t.wav low.wav high.wav intro.wav

@@ -18,7 +18,9 @@
 
 // Folder of the songs make_songs.sh made: song1..song6.mp3 (2 s tones of 330, 440, ..., 880
 // Hz), intro.mp3 (1 s of 300 Hz, then 4 s of 1200 Hz), tagged.mp3 (intro.mp3 behind a 150 KB
-// ID3v2 tag), half.mp3 (0.5 s), broken.mp3 (text).
+// ID3v2 tag), half.mp3 (0.5 s), broken.mp3 (text), tags1.mp3 and tags2.mp3 (2 s of 440 Hz
+// tagged "Déjà vu" and "Second" by "Ann Artist", "Album of Tests", tracks 7/12 and 8/12, both
+// with cover.png as their cover).
 const std::string &songs_dir();
 std::string song_path(const char *name);
 long long file_size(const std::string &path);
