@@ -381,6 +381,23 @@ TEST_F(GameData, FontsFitTheLinesTheyAreGiven)
     EXPECT_LE(text_length(list, "abcdefghijklmnopqrstuvwxyzABCDEFGH"), 250) << "34 characters in a browser row";
 }
 
+// Every printable ASCII character of the list font, pixel for pixel as the font drew them
+// before it gained its accented letters: the rows, the details and the browser's lines keep
+// every pixel their ASCII names had.
+TEST_F(GameData, TheListFontKeepsItsAsciiGlyphs)
+{
+    FONT *list = static_cast<FONT *>(data[LIST_FONT].dat);
+    const Bitmap sheet(32, 400, 3 * 16);
+    clear_to_color(sheet.b, makecol32(255, 255, 255));
+    for (int line = 0; line < 3; ++line) {
+        char text[40] = {};
+        for (int i = 0; i < 32 && 32 + line * 32 + i < 127; ++i)
+            text[i] = static_cast<char>(32 + line * 32 + i);
+        textout_ex(sheet.b, list, text, 2, 1 + line * 16, makecol32(0, 0, 0), -1);
+    }
+    EXPECT_TRUE(matches_picture(sheet.b, 0, 0, 400, 3 * 16, "list_font_ascii.pcx"));
+}
+
 TEST(PlayerSkin, HoldsAHighColourAndAPaletteSkinOfTheLayoutSize)
 {
     DATAFILE *d = load_as(GAME_DIR "/mplayer/mpdata.dat", 32, COLORCONV_NONE);

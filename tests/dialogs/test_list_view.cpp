@@ -389,6 +389,25 @@ TEST_F(ListView, WideNamesAreCutToTheirRow)
     }
 }
 
+// Browser rows of ASCII names, plain and highlighted, pixel for pixel as they were drawn before
+// names could show other letters.
+TEST_F(ListView, AsciiRowsKeepTheirPixels)
+{
+    open_with_files(6);
+    const char *names[] = {
+        "01 - Intro (Live at the Hall).mp3", "ABCDEFGHIJKLMNOPQRSTUVWXYZ.mp3",
+        "abcdefghijklmnopqrstuvwxyz.mp3",    "0123456789 !\"#$%&'()*+,-.:;<=>?@",
+        "[\\]^_`{|}~ Track.mp3",               "Don't Stop Me Now - 3:59.mp3",
+    };
+    for (int i = 0; i < 6; i++)
+        snprintf(file_list[i].name, sizeof file_list[i].name, "%s", names[i]);
+    set_file_highlight(1, true);
+    set_file_highlight(4, true);
+    draw_file_rows(0, PAINT_ROWS_ONLY);
+    EXPECT_TRUE(matches_picture(dialog_image, FILE_ROWS_X, LIST_ROWS_Y, LIST_ROW_W + 1,
+                                6 * LIST_ROW_STEP + 1, "browser_ascii_rows.pcx"));
+}
+
 TEST(RowText, PrintableAndCut)
 {
     struct Case {

@@ -158,6 +158,41 @@ TEST_F(PlayerTest, ALengthTooWideForItsColumnStaysInsideIt)
     }
 }
 
+// Names of ASCII letters, every printable character among them, in the four styles and with
+// two- and three-digit numbers: pixel for pixel as the rows were drawn before names could hold
+// other letters and were cut before the length column.
+TEST_F(PlayerTest, AsciiRowsKeepTheirPixels)
+{
+    open_player();
+    fill_list(120);
+    struct Row {
+        const char *name;
+        int minutes, seconds;
+    };
+    const Row rows[] = {
+        {"01 - Intro (Live at the Hall).mp3", 3, 7},
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZ.mp3", 12, 45},
+        {"abcdefghijklmnopqrstuvwxyz.mp3", 0, 59},
+        {"0123456789 !\"#$%&'()*+,-./:;<=>?@", 105, 0},
+        {"[\\]^_`{|}~ Track.mp3", 4, 33},
+        {"Don't Stop Me Now - 3:59.mp3", 3, 59},
+    };
+    for (int k = 0; k < 6; k++) {
+        PlaylistEntry &e = player_state.entries[97 + k];
+        snprintf(e.name, sizeof e.name, "%s", rows[k].name);
+        e.minutes = rows[k].minutes;
+        e.seconds = rows[k].seconds;
+        const int name_x = 97 + k >= 99 ? 35 : 29;
+        ASSERT_LT(name_x + text_length(list_font(), e.name), 340) << e.name << " fits its row";
+    }
+    player_state.current = 98;
+    player_state.selected = 99;
+    player_state.entries[100].mark = 1;
+    playlist_draw(97, LIST_ROWS_AND_BAR);
+    player_state.current = player_state.selected = -1;
+    EXPECT_TRUE(matches_picture(player_canvas, 8, 170, 365, 6 * 16 + 2, "player_ascii_rows.pcx"));
+}
+
 TEST_F(PlayerTest, RowsShowTheirFourStyles)
 {
     open_player();
@@ -238,6 +273,16 @@ TEST_F(PlayerTest, AWideNameInTheDetailsStaysInsideThePanel)
     EXPECT_TRUE(same_area(shot->b, x0 + 389, y0 + 17, player_skin, 389, 17, 400 - 389, 95))
         << "the frame right of the panel";
     EXPECT_TRUE(same_area(player_canvas, 389, 17, player_skin, 389, 17, 400 - 389, 95));
+}
+
+TEST_F(PlayerTest, AnAsciiNameInTheDetailsKeepsItsPixels)
+{
+    open_player();
+    add({"song1.mp3"});
+    snprintf(player_state.entries[0].name, PLAYLIST_NAME_SIZE, "%s", "Track 12 - {Live} [1979] #3.mp3");
+    click_box(BOX_PLAY);
+    ASSERT_TRUE(player_state.playing);
+    EXPECT_TRUE(matches_picture(player_canvas, 155, 52, 234, 14, "player_ascii_details.pcx"));
 }
 
 TEST_F(PlayerTest, TheTimeShowsMinutesAndTwoDigitSeconds)
