@@ -16,10 +16,11 @@ function(run_dat)
 endfunction()
 
 # data.dat: true-colour pictures stored at 32 bpp (the game converts them through its palette
-# in the 8-bit mode), then the two grid fonts.
+# in the 8-bit mode), then the two fonts: a grid image of one range, or a font script (.txt)
+# that names the grids of several ranges under ranges/.
 set(work ${STAGE}/data)
 file(GLOB pictures RELATIVE ${work} ${work}/*.bmp)
-file(GLOB fonts RELATIVE ${work} ${work}/*.pcx)
+file(GLOB fonts RELATIVE ${work} ${work}/*.pcx ${work}/*.txt)
 list(LENGTH pictures n_pictures)
 list(LENGTH fonts n_fonts)
 if(NOT n_pictures EQUAL 79 OR NOT n_fonts EQUAL 2)

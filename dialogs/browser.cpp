@@ -13,6 +13,7 @@
 #include "gui/buttons.h"
 #include "gui/frame.h"
 #include "gui/regions.h"
+#include "gui/text_fit.h"
 #include "platform/folders.h"
 #include "video/config.h"
 #include "video/jpeg_check.h"
@@ -83,14 +84,6 @@ bool browser_ready()
     return browser_open == 1 && dialog_image && dialog_window > 0 && dialog_window < region_count;
 }
 
-// Keeps what fits of src (the tables hold 79 bytes of a name).
-void copy_cut(char *dst, int size, const char *src)
-{
-    const size_t n = strnlen(src, (size_t)size - 1);
-    memcpy(dst, src, n);
-    dst[n] = '\0';
-}
-
 void show_from_image(int x, int y, int w, int h)
 {
     const Region &win = regions[dialog_window];
@@ -101,7 +94,7 @@ void show_from_image(int x, int y, int w, int h)
 void print_in_bar(int x1, int x2, int tx, const char *prefix)
 {
     char shown[PATH_SIZE];
-    printable_text(browser_cwd, shown, sizeof shown, PATH_SIZE);
+    shown_text(list_font(), browser_cwd, shown, sizeof shown, PATH_SIZE);
     rectfill(dialog_image, x1, UP_Y, x2, UP_Y + UP_H, col_shadow);
     set_clip_rect(dialog_image, x1, UP_Y, x2, UP_Y + UP_H);
     if (prefix)
@@ -346,14 +339,14 @@ void scan_folder()
     scan_entries(".", [mask](const FolderItem &item) {
         if (item.folder) {
             if (folder_count < MAX_FOLDER_ENTRIES) {
-                copy_cut(folder_names[folder_count], NAME_SIZE, item.name);
-                copy_cut(folder_list[folder_count].name, LIST_NAME_SIZE, item.name);
+                copy_whole_chars(folder_names[folder_count], NAME_SIZE, item.name);
+                copy_whole_chars(folder_list[folder_count].name, LIST_NAME_SIZE, item.name);
                 folder_list[folder_count].selected = 0;
                 folder_count++;
             }
         } else if (file_count < MAX_FILE_ENTRIES && mask_matches(mask, item.name)) {
-            copy_cut(file_names[file_count], NAME_SIZE, item.name);
-            copy_cut(file_list[file_count].name, LIST_NAME_SIZE, item.name);
+            copy_whole_chars(file_names[file_count], NAME_SIZE, item.name);
+            copy_whole_chars(file_list[file_count].name, LIST_NAME_SIZE, item.name);
             file_list[file_count].size = (int32_t)std::min<long long>(item.size, INT32_MAX);
             file_list[file_count].selected = 0;
             file_count++;

@@ -96,7 +96,7 @@ void paint_row(const View &v, int k, int e)
     const bool on = listed && v.selected(e) == 1;
     rectfill(dialog_image, x, y + 1, x + LIST_ROW_W, y + 15, on ? col_title : col_white);
     if (listed) {
-        char text[LIST_ROW_CHARS + 1];
+        char text[LIST_NAME_SIZE];   // 34 characters of up to four bytes: the name's own size
         row_text(v.name(e), text, sizeof text);
         fit_text(list_font(), text, LIST_TEXT_W);
         textout_ex(dialog_image, list_font(), text, x + 2, y + 2, on ? col_white : col_black, -1);
@@ -379,26 +379,5 @@ void set_file_highlight(int e, bool on) { set_highlight(files(), e, on); }
 
 void row_text(const char *name, char *out, int size)
 {
-    printable_text(name, out, size, LIST_ROW_CHARS);
-}
-
-void printable_text(const char *name, char *out, int size, int max_chars)
-{
-    if (!out || size <= 0)
-        return;
-    int o = 0;
-    const unsigned char *p = reinterpret_cast<const unsigned char *>(name ? name : "");
-    for (int chars = 0; *p && chars < max_chars && o < size - 1; chars++) {
-        const unsigned c = *p++;
-        if (c >= 32 && c < 127) {
-            out[o++] = static_cast<char>(c);
-            continue;
-        }
-        // The list font has printable ASCII only; a whole UTF-8 sequence becomes one mark.
-        out[o++] = '?';
-        const int len = c >= 0xF8 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-        for (int i = 1; i < len && (*p & 0xC0) == 0x80; i++)
-            p++;
-    }
-    out[o] = '\0';
+    shown_text(list_font(), name, out, size, LIST_ROW_CHARS);
 }

@@ -81,8 +81,6 @@ int file_row_entry(int r);
 // Puts a highlight on or takes it off an entry: its flag, and its row when visible.
 void set_folder_highlight(int e, bool on);
 void set_file_highlight(int e, bool on);
-// The first max_chars characters of name as the browser's font can show them: printable ASCII
-// as it is, every other character (a whole UTF-8 sequence, or a stray byte) as one '?'.
-void printable_text(const char *name, char *out, int size, int max_chars);
-// What a row shows of name: its first LIST_ROW_CHARS characters, printable.
+// What a row shows of name: its first LIST_ROW_CHARS characters as the list font draws them
+// (shown_text, gui/text_fit.h), before the cut to the row's width.
 void row_text(const char *name, char *out, int size);

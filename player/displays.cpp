@@ -80,7 +80,12 @@ void draw_row(int i, int row, int style)
     FONT *f = list_font();
     if (snprintf(text, sizeof text, "%d", i + 1) > 0)
         textout_ex(player_canvas, f, text, NUMBER_X, ry + TEXT_DY, ink, -1);
-    textout_ex(player_canvas, f, e.name, i >= 99 ? WIDE_NAME_X : NAME_X, ry + TEXT_DY, ink, -1);
+    // The name ends where the length column begins: a name of wide letters would cover it.
+    const int name_x = i >= 99 ? WIDE_NAME_X : NAME_X;
+    char name[PLAYLIST_NAME_SIZE];
+    shown_text(f, e.name, name, sizeof name, PLAYLIST_NAME_SIZE);
+    fit_text(f, name, LENGTH_X - name_x);
+    textout_ex(player_canvas, f, name, name_x, ry + TEXT_DY, ink, -1);
     if (snprintf(text, sizeof text, "%d:%02d", e.minutes, e.seconds) > 0) {
         // A length too wide for its column (a file of gigabytes can measure thousands of
         // minutes) is cut at the row's edge rather than drawn over the scroll bar.
@@ -235,7 +240,7 @@ void player_show_details()
     FONT *f = list_font();
     textout_ex(player_canvas, f, "Details on song being played:", 155, 26, makecol(56, 56, 56), -1);
     char text[64];
-    snprintf(text, sizeof text, "%s", e.name);
+    shown_text(f, e.name, text, sizeof text, PLAYLIST_NAME_SIZE);
     fit_text(f, text, DETAILS_NAME_W);
     textout_ex(player_canvas, f, text, DETAILS_X, 52, col_black, -1);
     if (snprintf(text, sizeof text, "%s %d:%02d", "Length:", e.minutes, e.seconds) > 0)

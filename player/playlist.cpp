@@ -2,6 +2,7 @@
 // player/playlist.cpp -- see the header.
 #include "player/playlist.h"
 
+#include "gui/text_fit.h"
 #include "player/displays.h"
 #include "player/state.h"
 #include "player/transport.h"
@@ -9,23 +10,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-
-namespace {
-
-// Cuts src into a field of size bytes without splitting a UTF-8 character.
-void copy_cut(char *dst, int size, const char *src)
-{
-    int n = static_cast<int>(strnlen(src, static_cast<size_t>(size)));
-    if (n >= size) {
-        n = size - 1;
-        while (n > 0 && (static_cast<unsigned char>(src[n]) & 0xC0) == 0x80)
-            n--;   // src[n] continues a character that began before the cut: cut before it
-    }
-    memcpy(dst, src, static_cast<size_t>(n));
-    memset(dst + n, 0, static_cast<size_t>(size - n));
-}
-
-}   // namespace
 
 bool playlist_add_file(const char *folder, const char *name, int size)
 {
@@ -35,7 +19,7 @@ bool playlist_add_file(const char *folder, const char *name, int size)
     PlaylistEntry e{};
     if (!join_path(e.path, sizeof e.path, folder, name))
         return false;
-    copy_cut(e.name, sizeof e.name, name);
+    copy_whole_chars(e.name, sizeof e.name, name);
     e.size = size;
     const SongLength len = song_probe_length(e.path, size);
     if (len.minutes <= 0 && len.seconds <= 0)

@@ -2,6 +2,7 @@
 // player/settings.cpp -- see the header.
 #include "player/settings.h"
 
+#include "gui/text_fit.h"
 #include "platform/regular_file.h"
 #include "platform/regular_packfile.h"
 #include "platform/safe_write.h"
@@ -44,8 +45,8 @@ void decode_entry(const unsigned char *rec, PlaylistEntry &e)
 {
     memcpy(e.path, rec, PLAYLIST_PATH_SIZE);
     e.path[PLAYLIST_PATH_SIZE - 1] = '\0';
-    memcpy(e.name, rec + PLAYLIST_PATH_SIZE, PLAYLIST_NAME_SIZE);
-    e.name[PLAYLIST_NAME_SIZE - 1] = '\0';
+    copy_field_chars(e.name, PLAYLIST_NAME_SIZE,
+                     reinterpret_cast<const char *>(rec) + PLAYLIST_PATH_SIZE, PLAYLIST_NAME_SIZE);
     const unsigned char *n = rec + PLAYLIST_PATH_SIZE + PLAYLIST_NAME_SIZE;
     e.size = std::max(0, get_le32(n));
     e.minutes = std::clamp(get_le32(n + 4), 0, MAX_MINUTES);

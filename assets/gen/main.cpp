@@ -4,7 +4,8 @@
 // desktop icons into a folder of their own.
 //
 // usage: asset_gen SANS.ttf BOLD.ttf STAGE_DIR BG_DIR ICON_DIR
-//   STAGE_DIR/data/NNN_*.bmp|pcx   the 81 objects of data.dat
+//   STAGE_DIR/data/NNN_*.bmp|pcx|txt   the 81 objects of data.dat (a .txt is a font script
+//                                   naming the grids of its ranges in STAGE_DIR/data/ranges/)
 //   STAGE_DIR/mplayer/NNN_*.*      the two skins of mpdata.dat
 //   BG_DIR/*.jpg                   the table pictures
 //   ICON_DIR/tresselin-N.png       the application icon, N x N for each of ICON_SIZES
@@ -22,7 +23,8 @@ namespace {
 
 // The two fonts: `dialog_font` for menus, dialogs and the clock, `list_font` for the song list
 // and the file browser. The dialog font's digits are one column tighter so that the clock's
-// "12:59 PM" fits the 55 pixels the status bar gives it.
+// "12:59 PM" fits the 55 pixels the status bar gives it. The list font shows names from the
+// disk, so it has the accented letters of most European names besides ASCII.
 const GridFontLayout DIALOG_FONT = {13, 16, "0123456789"};
 const GridFontLayout LIST_FONT = {11, 14, ""};
 
@@ -45,17 +47,39 @@ void write_bmp(const Image &img, const std::string &path)
     }
 }
 
-void write_font(Typeface &face, const GridFontLayout &layout, const std::string &path,
-                const char *what)
+void write_font(Typeface &face, const GridFontLayout &layout, GlyphRange range,
+                const std::string &path, const char *what)
 {
     GridFontReport r;
-    if (!write_grid_font(face, layout, path.c_str(), &r)) {
+    if (!write_grid_font(face, layout, range, path.c_str(), &r)) {
         fprintf(stderr, "asset_gen: cannot write %s\n", path.c_str());
         ++failures;
         return;
     }
     if (r.clipped) {
         fprintf(stderr, "asset_gen: %s loses %d ink pixels outside its cells\n", what, r.clipped);
+        ++failures;
+    }
+}
+
+// A font of several ranges: one grid per range under data/ranges/, and the script `dat` reads
+// them through (Allegro's font script: a grid's path, its first and its last character a line).
+void write_ranged_font(Typeface &face, const GridFontLayout &layout, const std::string &data,
+                       int index, const char *stem, const GlyphRange *ranges, int count)
+{
+    std::string script;
+    for (int i = 0; i < count; ++i) {
+        char grid[64];
+        snprintf(grid, sizeof grid, "ranges/%03d_%s_%d.pcx", index, stem, i);
+        write_font(face, layout, ranges[i], data + grid, stem);
+        script += std::string(grid) + " " + std::to_string(ranges[i].first) + " " +
+                  std::to_string(ranges[i].last) + "\n";
+    }
+    const std::string path = data + object_name(index, stem, "txt");
+    FILE *f = fopen(path.c_str(), "w");
+    const bool written = f && fputs(script.c_str(), f) >= 0;
+    if (!(f && fclose(f) == 0 && written)) {
+        fprintf(stderr, "asset_gen: cannot write %s\n", path.c_str());
         ++failures;
     }
 }
@@ -84,8 +108,8 @@ int main(int argc, char **argv)
     const std::string stage = argv[3], data = stage + "/data/", mplayer = stage + "/mplayer/",
                       bg = std::string(argv[4]) + "/";
     const std::string icons = std::string(argv[5]) + "/";
-    if (!make_dir(stage) || !make_dir(data) || !make_dir(mplayer) || !make_dir(bg) ||
-        !make_dir(icons)) {
+    if (!make_dir(stage) || !make_dir(data) || !make_dir(data + "ranges") || !make_dir(mplayer) ||
+        !make_dir(bg) || !make_dir(icons)) {
         fprintf(stderr, "asset_gen: cannot create the output folders\n");
         return 1;
     }
@@ -102,9 +126,10 @@ int main(int argc, char **argv)
     write_bmp(make_arrow_pointer(), data + object_name(75, "arrow", "bmp"));
     write_bmp(make_column_pointer(), data + object_name(76, "column_target", "bmp"));
     write_bmp(make_cell_pointer(), data + object_name(77, "cell_target", "bmp"));
-    write_font(fonts.sans, DIALOG_FONT, data + object_name(78, "dialog_font", "pcx"),
+    write_font(fonts.sans, DIALOG_FONT, ASCII_GLYPHS, data + object_name(78, "dialog_font", "pcx"),
                "dialog_font");
-    write_font(fonts.sans, LIST_FONT, data + object_name(79, "list_font", "pcx"), "list_font");
+    const GlyphRange list_ranges[] = {ASCII_GLYPHS, LATIN_GLYPHS};
+    write_ranged_font(fonts.sans, LIST_FONT, data, 79, "list_font", list_ranges, 2);
     write_bmp(make_author_picture(), data + object_name(80, "author", "bmp"));
 
     write_bmp(make_player_skin(fonts, false), mplayer + object_name(0, "skin", "bmp"));

@@ -24,6 +24,35 @@ FT_Library library()
 
 FT_Face as_face(void *p) { return static_cast<FT_Face>(p); }
 
+bool blank_row(const Glyph &g, int y)
+{
+    for (int x = 0; x < g.w; ++x)
+        if (g.cover[static_cast<size_t>(y) * g.w + x])
+            return false;
+    return true;
+}
+
+// An accent over a tall letter (the acute of l) can rise above the cell by a row. Rather than
+// lose the accent's top, the glyph loses the blank row between accent and letter: the accent
+// comes down a row, still apart from the letter, and every ink pixel stays.
+void lower_accent(Glyph &g, int rows_over)
+{
+    int top = 0;
+    while (top < g.h && blank_row(g, top))
+        ++top;
+    for (; rows_over > 0; --rows_over) {
+        int gap = top + 1;
+        while (gap < g.h && !blank_row(g, gap))
+            ++gap;
+        if (gap >= g.h - 1)
+            return;   // no gap with ink below it: the cell's edge cuts instead
+        std::move_backward(g.cover.begin() + top * g.w, g.cover.begin() + gap * g.w,
+                           g.cover.begin() + (gap + 1) * g.w);
+        std::fill(g.cover.begin() + top * g.w, g.cover.begin() + (top + 1) * g.w, 0);
+        ++top;
+    }
+}
+
 }   // namespace
 
 Typeface::Typeface(const std::string &path)
@@ -110,10 +139,11 @@ void Typeface::draw_centred(Image &img, double cx, int baseline, const std::stri
     draw(img, static_cast<int>(std::lround(cx - measure(s) / 2.0)), baseline, s, c, mono);
 }
 
-bool write_grid_font(Typeface &face, const GridFontLayout &layout, const char *path,
-                     GridFontReport *report)
+bool write_grid_font(Typeface &face, const GridFontLayout &layout, GlyphRange range,
+                     const char *path, GridFontReport *report)
 {
-    constexpr int FIRST = 32, LAST = 126, PER_ROW = 16;
+    constexpr int PER_ROW = 16;
+    const int FIRST = static_cast<int>(range.first), LAST = static_cast<int>(range.last);
     constexpr int BG = 0, INK = 1, GRID = 255;
     face.set_pixels(layout.pixels);
     const int asc = face.ascender();
@@ -123,8 +153,11 @@ bool write_grid_font(Typeface &face, const GridFontLayout &layout, const char *p
     std::vector<int> adv, shift;
     for (int ch = FIRST; ch <= LAST; ++ch) {
         glyphs.push_back(face.glyph(static_cast<unsigned>(ch), true));
-        const Glyph &g = glyphs.back();
-        bool narrow = layout.narrow.find(static_cast<char>(ch)) != std::string::npos;
+        Glyph &g = glyphs.back();
+        if (g.top > asc)
+            lower_accent(g, g.top - asc);
+        const bool narrow =
+            ch < 128 && layout.narrow.find(static_cast<char>(ch)) != std::string::npos;
         int a = std::max(1, g.advance - (narrow ? 1 : 0)), s = narrow ? -1 : 0;
         // A grid cell cannot overhang its neighbours, so ink that would (the hook of J) widens
         // the cell instead of being cut off.
@@ -178,8 +211,6 @@ bool write_grid_font(Typeface &face, const GridFontLayout &layout, const char *p
                 }
                 putpixel(b, x0 + cx, y0 + cy, INK);
             }
-        if (report)
-            report->advance[FIRST + i] = adv[i];
     }
 
     PALETTE pal;

@@ -51,10 +51,19 @@ struct GridFontLayout {
 struct GridFontReport {
     int height = 0;
     int clipped = 0;   // ink pixels that fell outside their cells (should be none)
-    int advance[128] = {};
 };
 
-// Writes an 8-bit PCX: index 0 background, 1 ink, 255 grid, which `dat -t FONT` reads as a
-// monochrome proportional font of characters 32..126.
-bool write_grid_font(Typeface &face, const GridFontLayout &layout, const char *path,
-                     GridFontReport *report);
+// Characters first..last of one grid image. Allegro reads a grid as consecutive characters,
+// so a font with a gap (the controls 127..159) is made of one grid per range.
+struct GlyphRange {
+    unsigned first, last;
+};
+constexpr GlyphRange ASCII_GLYPHS = {32, 126};
+// Latin-1 Supplement and Latin Extended-A: the letters of most names in European languages.
+constexpr GlyphRange LATIN_GLYPHS = {0xA0, 0x17F};
+
+// Writes an 8-bit PCX: index 0 background, 1 ink, 255 grid, which `dat -t FONT` (alone, or
+// through a font script naming the ranges) reads as a monochrome proportional font of the
+// range's characters.
+bool write_grid_font(Typeface &face, const GridFontLayout &layout, GlyphRange range,
+                     const char *path, GridFontReport *report);

@@ -381,6 +381,60 @@ TEST_F(GameData, FontsFitTheLinesTheyAreGiven)
     EXPECT_LE(text_length(list, "abcdefghijklmnopqrstuvwxyzABCDEFGH"), 250) << "34 characters in a browser row";
 }
 
+// Every printable ASCII character of the list font, pixel for pixel as the font drew them
+// before it gained its accented letters: the rows, the details and the browser's lines keep
+// every pixel their ASCII names had.
+TEST_F(GameData, TheListFontKeepsItsAsciiGlyphs)
+{
+    FONT *list = static_cast<FONT *>(data[LIST_FONT].dat);
+    const Bitmap sheet(32, 400, 3 * 16);
+    clear_to_color(sheet.b, makecol32(255, 255, 255));
+    for (int line = 0; line < 3; ++line) {
+        char text[40] = {};
+        for (int i = 0; i < 32 && 32 + line * 32 + i < 127; ++i)
+            text[i] = static_cast<char>(32 + line * 32 + i);
+        textout_ex(sheet.b, list, text, 2, 1 + line * 16, makecol32(0, 0, 0), -1);
+    }
+    EXPECT_TRUE(matches_picture(sheet.b, 0, 0, 400, 3 * 16, "list_font_ascii.pcx"));
+}
+
+// Names on the disk are UTF-8: the list font has the Latin-1 Supplement and Latin Extended-A
+// besides ASCII, and an accented letter is its own glyph, its base letter with a mark added,
+// not the library's '^' for a letter a font lacks.
+TEST_F(GameData, TheListFontHasTheAccentedLetters)
+{
+    FONT *list = static_cast<FONT *>(data[LIST_FONT].dat);
+    ASSERT_EQ(get_font_ranges(list), 2);
+    EXPECT_EQ(get_font_range_begin(list, 0), 32);
+    EXPECT_EQ(get_font_range_end(list, 0), 126);
+    EXPECT_EQ(get_font_range_begin(list, 1), 0xA0);
+    EXPECT_EQ(get_font_range_end(list, 1), 0x17F);
+    EXPECT_EQ(get_font_ranges(static_cast<FONT *>(data[DIALOG_FONT].dat)), 1) << "ASCII only";
+
+    // Ink of s as a set of pixels, white on black.
+    auto ink = [&](const char *s) {
+        const Bitmap b(32, 20, text_height(list));
+        clear_to_color(b.b, 0);
+        textout_ex(b.b, list, s, 0, 0, makecol32(255, 255, 255), -1);
+        std::set<std::pair<int, int>> px;
+        for (int y = 0; y < b.b->h; ++y)
+            for (int x = 0; x < b.b->w; ++x)
+                if (getpixel(b.b, x, y)) px.insert({x, y});
+        return px;
+    };
+    struct Case { const char *accented, *base; };
+    const Case cases[] = {
+        {"\xc3\xa9", "e"}, {"\xc3\xbc", "u"}, {"\xc3\xb6", "o"}, {"\xc3\xb1", "n"}, {"\xc3\xa7", "c"},
+        {"\xc3\x89", "E"}, {"\xc3\x9c", "U"}, {"\xc5\x81", "L"}, {"\xc5\xbe", "z"}, {"\xc5\xa0", "S"},
+    };
+    for (const Case &c : cases) {
+        const auto a = ink(c.accented), b = ink(c.base);
+        EXPECT_EQ(text_length(list, c.accented), text_length(list, c.base)) << c.accented;
+        EXPECT_TRUE(std::includes(a.begin(), a.end(), b.begin(), b.end())) << c.accented << " holds " << c.base;
+        EXPECT_GT(a.size(), b.size()) << c.accented << " has its mark";
+    }
+}
+
 TEST(PlayerSkin, HoldsAHighColourAndAPaletteSkinOfTheLayoutSize)
 {
     DATAFILE *d = load_as(GAME_DIR "/mplayer/mpdata.dat", 32, COLORCONV_NONE);

@@ -305,6 +305,30 @@ TEST_F(Browser, TheFolderLineAfterAChangeIsTheOneAnOpeningShows)
     }
 }
 
+// The folder line shows a path's letters; a byte that is no UTF-8 shows as one '?'.
+TEST_F(Browser, TheFolderLineShowsAccentedLetters)
+{
+    const std::string dir = folder();
+    const std::string accented = "\xc3\x89ric \xc5\x81\xc3\xb3\x64\xc5\xba", odd = "x\xff";
+    fs::create_directory(dir + "/" + accented);
+    fs::create_directory(dir + "/" + odd);
+    struct Case {
+        std::string where, shown;
+    };
+    const Case cases[] = {{accented, accented}, {odd, "x?"}};
+    for (const Case &c : cases) {
+        open_music(dir + "/" + c.where);
+        ASSERT_EQ(browser_open, 1);
+        const std::string line = "CWD:  " + real(dir) + "/" + c.shown;
+        // The bar from x 33, y 51, its text from x 40, three rows down, white on its shadow.
+        Bitmap want(561, 19);
+        clear_to_color(want.b, col_shadow);
+        textout_ex(want.b, list_font(), line.c_str(), 40 - 33, 3, col_white, -1);
+        EXPECT_TRUE(same_area(dialog_image, 33, 51, want.b, 0, 0, 561, 19)) << c.shown;
+        ui::keys_once(K_ESC);
+    }
+}
+
 TEST_F(Browser, UpStaysAtTheRoot)
 {
     open_music(folder());
@@ -610,7 +634,8 @@ TEST_F(Browser, OddNamesAreCutForTheRowsButUsedWhole)
     EXPECT_TRUE(row_shows(FILE_ROWS_X, song, std::string(34, 's').c_str(), col_black, col_white));
     const int cafe = index_of_file("caf\xc3\xa9 au lait.mp3");
     ASSERT_GE(cafe, 0);
-    EXPECT_TRUE(row_shows(FILE_ROWS_X, cafe, "caf? au lait.mp3", col_black, col_white));
+    EXPECT_TRUE(row_shows(FILE_ROWS_X, cafe, "caf\xc3\xa9 au lait.mp3", col_black, col_white))
+        << "a UTF-8 letter shows as itself";
     EXPECT_TRUE(row_shows(FILE_ROWS_X, index_of_file("\xff\xfe.mp3"), "??.mp3", col_black,
                           col_white));
 

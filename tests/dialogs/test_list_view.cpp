@@ -389,7 +389,28 @@ TEST_F(ListView, WideNamesAreCutToTheirRow)
     }
 }
 
-TEST(RowText, PrintableAndCut)
+// Browser rows of ASCII names, plain and highlighted, pixel for pixel as they were drawn before
+// names could show other letters.
+TEST_F(ListView, AsciiRowsKeepTheirPixels)
+{
+    open_with_files(6);
+    const char *names[] = {
+        "01 - Intro (Live at the Hall).mp3", "ABCDEFGHIJKLMNOPQRSTUVWXYZ.mp3",
+        "abcdefghijklmnopqrstuvwxyz.mp3",    "0123456789 !\"#$%&'()*+,-.:;<=>?@",
+        "[\\]^_`{|}~ Track.mp3",               "Don't Stop Me Now - 3:59.mp3",
+    };
+    for (int i = 0; i < 6; i++)
+        snprintf(file_list[i].name, sizeof file_list[i].name, "%s", names[i]);
+    set_file_highlight(1, true);
+    set_file_highlight(4, true);
+    draw_file_rows(0, PAINT_ROWS_ONLY);
+    EXPECT_TRUE(matches_picture(dialog_image, FILE_ROWS_X, LIST_ROWS_Y, LIST_ROW_W + 1,
+                                6 * LIST_ROW_STEP + 1, "browser_ascii_rows.pcx"));
+}
+
+// A row shows its name's first 34 characters in letters the list font has (the rest of the
+// rules: tests/gui/test_text_fit.cpp).
+TEST_F(ListView, RowTextIsDrawableAndCut)
 {
     struct Case {
         const char *name, *shown, *why;
@@ -398,21 +419,42 @@ TEST(RowText, PrintableAndCut)
         {"song.mp3", "song.mp3", "plain"},
         {"my song (live).mp3", "my song (live).mp3", "spaces and brackets"},
         {"abcdefghijklmnopqrstuvwxyzABCDEFGHIJ.mp3", "abcdefghijklmnopqrstuvwxyzABCDEFGH", "34"},
-        {"caf\xc3\xa9.mp3", "caf?.mp3", "a UTF-8 letter is one character"},
-        {"\xe2\x99\xab.mp3", "?.mp3", "three bytes, one character"},
+        {"caf\xc3\xa9.mp3", "caf\xc3\xa9.mp3", "a UTF-8 letter is itself"},
+        {"\xe2\x99\xab.mp3", "?.mp3", "three bytes the font lacks, one character"},
         {"\xff\xfe.mp3", "??.mp3", "stray bytes"},
         {"tab\there", "tab?here", "control character"},
         {"\xc3", "?", "a sequence cut short"},
         {"", "", "empty"},
     };
     for (const Case &c : cases) {
-        char out[LIST_ROW_CHARS + 1];
+        char out[LIST_NAME_SIZE];
         row_text(c.name, out, sizeof out);
         EXPECT_STREQ(out, c.shown) << c.why;
     }
+    char out[LIST_NAME_SIZE];
+    std::string many;
+    for (int i = 0; i < 40; i++)
+        many += "\xc3\xa9";
+    row_text(many.c_str(), out, sizeof out);
+    EXPECT_EQ(std::string(out), many.substr(0, 68)) << "34 characters of two bytes";
     char tiny[4];
     row_text("abcdefgh", tiny, sizeof tiny);
     EXPECT_STREQ(tiny, "abc") << "the buffer's size bounds it";
+}
+
+// A wide accented name keeps the whole letters that fit its row.
+TEST_F(ListView, WideAccentedNamesAreCutBetweenLetters)
+{
+    dir = folder("accents");
+    std::string name;
+    for (int i = 0; i < 30; i++)
+        name += "\xc5\xb4";   // Ŵ
+    touch(dir + "/" + name + ".mp3");
+    open_music(dir);
+    ASSERT_EQ(file_count, 1);
+    const int fits = 248 / text_length(list_font(), "\xc5\xb4");
+    ASSERT_LT(fits, 30);
+    EXPECT_TRUE(row_shows(FILE_ROWS_X, 0, name.substr(0, 2 * fits).c_str(), col_black, col_white));
 }
 
 } // namespace

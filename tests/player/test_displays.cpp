@@ -158,6 +158,139 @@ TEST_F(PlayerTest, ALengthTooWideForItsColumnStaysInsideIt)
     }
 }
 
+// Names of ASCII letters, every printable character among them, in the four styles and with
+// two- and three-digit numbers: pixel for pixel as the rows were drawn before names could hold
+// other letters and were cut before the length column.
+TEST_F(PlayerTest, AsciiRowsKeepTheirPixels)
+{
+    open_player();
+    fill_list(120);
+    struct Row {
+        const char *name;
+        int minutes, seconds;
+    };
+    const Row rows[] = {
+        {"01 - Intro (Live at the Hall).mp3", 3, 7},
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZ.mp3", 12, 45},
+        {"abcdefghijklmnopqrstuvwxyz.mp3", 0, 59},
+        {"0123456789 !\"#$%&'()*+,-./:;<=>?@", 105, 0},
+        {"[\\]^_`{|}~ Track.mp3", 4, 33},
+        {"Don't Stop Me Now - 3:59.mp3", 3, 59},
+    };
+    for (int k = 0; k < 6; k++) {
+        PlaylistEntry &e = player_state.entries[97 + k];
+        snprintf(e.name, sizeof e.name, "%s", rows[k].name);
+        e.minutes = rows[k].minutes;
+        e.seconds = rows[k].seconds;
+        const int name_x = 97 + k >= 99 ? 35 : 29;
+        ASSERT_LT(name_x + text_length(list_font(), e.name), 340) << e.name << " fits its row";
+    }
+    player_state.current = 98;
+    player_state.selected = 99;
+    player_state.entries[100].mark = 1;
+    playlist_draw(97, LIST_ROWS_AND_BAR);
+    player_state.current = player_state.selected = -1;
+    EXPECT_TRUE(matches_picture(player_canvas, 8, 170, 365, 6 * 16 + 2, "player_ascii_rows.pcx"));
+}
+
+namespace {
+
+// Row `row` of the list exactly as a row of those texts looks, in white with black ink: the
+// number at x 10, the name at x 29, the length at x 340, nothing else.
+bool row_is(int row, const char *number, const std::string &name, const char *length)
+{
+    Bitmap want(365, 15);
+    clear_to_color(want.b, col_white);
+    textout_ex(want.b, list_font(), number, 10 - 8, 1, col_black, -1);
+    textout_ex(want.b, list_font(), name.c_str(), 29 - 8, 1, col_black, -1);
+    textout_ex(want.b, list_font(), length, 340 - 8, 1, col_black, -1);
+    return same_area(screen, boxes[0].x + 8, row_y(row) + 1, want.b, 0, 0, 365, 15);
+}
+
+std::string repeat(const std::string &s, int n)
+{
+    std::string out;
+    for (int i = 0; i < n; i++)
+        out += s;
+    return out;
+}
+
+}   // namespace
+
+// A name of wide letters stops where the length column begins (x 340), cut after its last
+// whole letter that fits; the length stays readable beside it.
+TEST_F(PlayerTest, AWideNameStopsBeforeTheLengthColumn)
+{
+    open_player();
+    fill_list(2);
+    const std::string oe = "\xc5\x92";   // Œ: two bytes, the widest letter
+    const int w_w = text_length(list_font(), "W"), oe_w = text_length(list_font(), oe.c_str());
+    const int fits_w = (340 - 29) / w_w;
+    // 23 Ws, then the cut falls among the two-byte letters: 43 bytes in all.
+    const int fits_oe = (340 - 29 - 23 * w_w) / oe_w;
+    ASSERT_LT(fits_w, 43) << "43 Ws are wider than the room";
+    ASSERT_LT(fits_oe, 10);
+    snprintf(player_state.entries[0].name, PLAYLIST_NAME_SIZE, "%s", repeat("W", 43).c_str());
+    snprintf(player_state.entries[1].name, PLAYLIST_NAME_SIZE, "%s",
+             (repeat("W", 23) + repeat(oe, 10)).c_str());
+    player_state.entries[1].minutes = 12;
+    player_state.entries[1].seconds = 34;
+    playlist_draw(0, LIST_ROWS_AND_BAR);
+    EXPECT_TRUE(row_is(0, "1", repeat("W", fits_w), "1:05"));
+    EXPECT_TRUE(row_is(1, "2", repeat("W", 23) + repeat(oe, fits_oe), "12:34"))
+        << "cut between letters";
+}
+
+// UTF-8 names show their letters, and only the characters the list font lacks (or bytes that
+// are no UTF-8) show as one '?' each, in the rows and in the details.
+TEST_F(PlayerTest, AccentedNamesShowTheirLetters)
+{
+    open_player();
+    fill_list(8);
+    struct Case {
+        const char *name, *shown;
+    };
+    const Case cases[] = {
+        {"D\xc3\xa9j\xc3\xa0 vu.mp3", "D\xc3\xa9j\xc3\xa0 vu.mp3"},
+        {"\xc3\x87\x61 plane pour moi.mp3", "\xc3\x87\x61 plane pour moi.mp3"},
+        {"\xc5\x81\xc3\xb3\x64\xc5\xba - \xc5\x90sz.mp3", "\xc5\x81\xc3\xb3\x64\xc5\xba - \xc5\x90sz.mp3"},
+        {"Sm\xc3\xb6rg\xc3\xa5sbord \xe2\x80\x93 Live.mp3", "Sm\xc3\xb6rg\xc3\xa5sbord ? Live.mp3"},
+        {"caf\xe9 (Latin-1).mp3", "caf? (Latin-1).mp3"},
+        {"\xff\xfe.mp3", "??.mp3"},
+        {"cut short \xc3", "cut short ?"},
+        {"\xed\xa0\x80\xc0\xaf end", "????? end"},
+    };
+    for (int i = 0; i < 8; i++)
+        snprintf(player_state.entries[i].name, PLAYLIST_NAME_SIZE, "%s", cases[i].name);
+    playlist_draw(0, LIST_ROWS_AND_BAR);
+    for (int i = 0; i < 8; i++) {
+        const std::string number = std::to_string(i + 1);
+        EXPECT_TRUE(row_is(i, number.c_str(), cases[i].shown, "1:05")) << cases[i].shown;
+    }
+    Bitmap old_look(365, 15);
+    clear_to_color(old_look.b, col_white);
+    textout_ex(old_look.b, list_font(), "D^j^ vu.mp3", 29 - 8, 1, col_black, -1);
+    EXPECT_FALSE(same_area(screen, boxes[0].x + 29, row_y(0) + 1, old_look.b, 29 - 8, 0, 60, 15))
+        << "no longer the library's mark for a missing letter";
+}
+
+TEST_F(PlayerTest, AnAccentedNameInTheDetailsIsCutBetweenLetters)
+{
+    open_player();
+    add({"song1.mp3"});
+    const std::string oe = "\xc5\x92";   // Œ
+    snprintf(player_state.entries[0].name, PLAYLIST_NAME_SIZE, "%s", repeat(oe, 21).c_str());
+    click_box(BOX_PLAY);
+    ASSERT_TRUE(player_state.playing);
+    // The name's room: from x 155 to the panel's last column, 140 + 249 - 1.
+    const int fits = 234 / text_length(list_font(), oe.c_str());
+    ASSERT_LT(fits, 21);
+    Bitmap want(234, 14);
+    blit(player_skin, want.b, 155, 52, 0, 0, 234, 14);
+    textout_ex(want.b, list_font(), repeat(oe, fits).c_str(), 0, 0, col_black, -1);
+    EXPECT_TRUE(same_area(player_canvas, 155, 52, want.b, 0, 0, 234, 14));
+}
+
 TEST_F(PlayerTest, RowsShowTheirFourStyles)
 {
     open_player();
@@ -238,6 +371,16 @@ TEST_F(PlayerTest, AWideNameInTheDetailsStaysInsideThePanel)
     EXPECT_TRUE(same_area(shot->b, x0 + 389, y0 + 17, player_skin, 389, 17, 400 - 389, 95))
         << "the frame right of the panel";
     EXPECT_TRUE(same_area(player_canvas, 389, 17, player_skin, 389, 17, 400 - 389, 95));
+}
+
+TEST_F(PlayerTest, AnAsciiNameInTheDetailsKeepsItsPixels)
+{
+    open_player();
+    add({"song1.mp3"});
+    snprintf(player_state.entries[0].name, PLAYLIST_NAME_SIZE, "%s", "Track 12 - {Live} [1979] #3.mp3");
+    click_box(BOX_PLAY);
+    ASSERT_TRUE(player_state.playing);
+    EXPECT_TRUE(matches_picture(player_canvas, 155, 52, 234, 14, "player_ascii_details.pcx"));
 }
 
 TEST_F(PlayerTest, TheTimeShowsMinutesAndTwoDigitSeconds)

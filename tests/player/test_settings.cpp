@@ -2,6 +2,7 @@
 // playlist.als and section [player]: what the window's close button writes and the first
 // opening reads back.
 #include "player_fixture.h"
+#include "gui/text_fit.h"
 #include "support/full_disk.h"
 #include "video/config.h"
 
@@ -153,6 +154,59 @@ TEST_F(PlayerTest, OddPlaylistFilesReadSafely)
         }
         click_box(BOX_CLOSE);
     }
+}
+
+// The 44-byte name field holds 43 bytes of a name: a cut there falls between whole characters,
+// both when a song is added (the name as the disk has it) and when a list is read whose names
+// fill their fields (written by another program, cut wherever its 44 bytes ended).
+TEST_F(PlayerTest, TheNameFieldIsCutBetweenWholeCharacters)
+{
+    const std::string a40(40, 'a'), a41(41, 'a'), a42(42, 'a');
+    const std::string e_acute = "\xc3\xa9", euro = "\xe2\x82\xac", clef = "\xf0\x9d\x84\x9e";
+    struct Case {
+        std::string name, kept;
+        const char *why;
+    };
+    const Case cases[] = {
+        {std::string(50, 'n'), std::string(43, 'n'), "ASCII: 43 bytes"},
+        {a42 + e_acute + "tail", a42, "two bytes across the cut"},
+        {a41 + e_acute + "tail", a41 + e_acute, "two bytes ending at the cut"},
+        {a41 + euro + "tail", a41, "three bytes across the cut"},
+        {a42 + euro, a42, "three bytes, the field's end inside them"},
+        {a40 + euro + "tail", a40 + euro, "three bytes ending at the cut"},
+        {a40 + clef + "tail", a40, "four bytes across the cut"},
+        {std::string(a40.begin(), a40.end() - 1) + clef + "tail", a40.substr(1) + clef,
+         "four bytes ending at the cut"},
+        {a42 + "\xff\xfe", a42 + "\xff", "a stray byte is a character of its own"},
+        {a41 + "\xe9\xe9\xe9", a41 + "\xe9\xe9", "Latin-1 bytes, one character each"},
+        {[&] {
+             std::string s;
+             for (int i = 0; i < 22; i++)
+                 s += e_acute;
+             return s;
+         }(),
+         [&] {
+             std::string s;
+             for (int i = 0; i < 21; i++)
+                 s += e_acute;
+             return s;
+         }(),
+         "22 two-byte letters keep 21"},
+    };
+    std::vector<Bytes> recs;
+    for (const Case &c : cases) {
+        char field[PLAYLIST_NAME_SIZE];
+        copy_whole_chars(field, sizeof field, c.name.c_str());
+        EXPECT_EQ(std::string(field), c.kept) << "added: " << c.why;
+        recs.push_back(record("/x/" + c.name, c.name, 1000, 1, 5, 0));
+    }
+    write_playlist(dir, recs);
+    write_config("[player]\nmedia_n = " + std::to_string(recs.size()) + "\n");
+    open_player();
+    ASSERT_EQ(player_state.count, static_cast<int>(recs.size()));
+    for (size_t i = 0; i < recs.size(); i++)
+        EXPECT_EQ(std::string(player_state.entries[i].name), cases[i].kept)
+            << "read: " << cases[i].why;
 }
 
 TEST_F(PlayerTest, MissingSettingsTakeTheirDefaults)

@@ -89,6 +89,45 @@ Rgb pixel_rgb(BITMAP *bmp, int x, int y)
     return {getr_depth(d, c), getg_depth(d, c), getb_depth(d, c)};
 }
 
+bool matches_picture(BITMAP *bmp, int x, int y, int w, int h, const char *name)
+{
+    const std::string path = std::string(TEST_DATA_DIR) + "/pictures/" + name;
+    PALETTE pal;
+    // Read at the depth of what it is compared with, whatever the test set before.
+    const int old_depth = get_color_depth(), old_conversion = get_color_conversion();
+    set_color_depth(bitmap_color_depth(bmp));
+    set_color_conversion(COLORCONV_TOTAL);
+    Bitmap want(load_bitmap(path.c_str(), pal));
+    set_color_depth(old_depth);
+    set_color_conversion(old_conversion);
+    int differ = 0, fx = -1, fy = -1;
+    if (want.b && want.b->w == w && want.b->h == h)
+        for (int yy = 0; yy < h; yy++)
+            for (int xx = 0; xx < w; xx++)
+                if (pixel_rgb(bmp, x + xx, y + yy) != pixel_rgb(want.b, xx, yy) && differ++ == 0) {
+                    fx = xx;
+                    fy = yy;
+                }
+    if (want.b && want.b->w == w && want.b->h == h && differ == 0)
+        return true;
+    Bitmap got(bitmap_color_depth(bmp), w, h);
+    const std::string out = std::string(BUILD_DIR) + "/" + name;
+    if (got.b) {
+        blit(bmp, got.b, x, y, 0, 0, w, h);
+        get_palette(pal);
+        save_bitmap(out.c_str(), got.b, pal);
+    }
+    if (!want.b)
+        ADD_FAILURE() << "cannot read " << path << "; what shows is in " << out;
+    else if (want.b->w != w || want.b->h != h)
+        ADD_FAILURE() << path << " is " << want.b->w << " x " << want.b->h << ", not " << w
+                      << " x " << h;
+    else
+        ADD_FAILURE() << differ << " pixels differ from " << path << ", the first at (" << fx
+                      << ", " << fy << "); what shows is in " << out;
+    return false;
+}
+
 std::ostream &operator<<(std::ostream &os, const Rgb &c)
 {
     return os << "(" << c.r << "," << c.g << "," << c.b << ")";

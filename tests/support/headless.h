@@ -45,6 +45,10 @@ private:
 };
 // True when both bitmaps hold the same pixels in the given rectangle.
 bool same_area(BITMAP *a, int ax, int ay, BITMAP *b, int bx, int by, int w, int h);
+// True when the rectangle (x, y, w, h) of bmp shows, colour for colour, the picture saved as
+// TEST_DATA_DIR/pictures/<name> (a PCX). When it does not, the test is told how many pixels
+// differ and where the first is, and what bmp shows is written to BUILD_DIR/<name> to look at.
+bool matches_picture(BITMAP *bmp, int x, int y, int w, int h, const char *name);
 
 // A bitmap the test owns: it goes with its holder, also when an assertion ends the test early.
 // b is null when the library could not make it.
