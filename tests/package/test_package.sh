@@ -167,7 +167,8 @@ check "copyright file in the machine-readable format" \
 check "copyright file covers the DejaVu glyphs under their own licence" \
     grep -q '^License: bitstream-vera$' "$doc/copyright"
 check "changelog.gz names this version" sh -c "zcat '$doc/changelog.gz' | head -n1 | grep -q '(0.62a)'"
-metainfo=$(ls /usr/share/metainfo/*.metainfo.xml 2>/dev/null | head -n1)
+# The package's own file: other packages on the machine may ship metadata too.
+metainfo=$(dpkg -L tresselin 2>/dev/null | grep '^/usr/share/metainfo/.*\.metainfo\.xml$' | head -n1)
 check "AppStream metadata in /usr/share/metainfo" [ -n "$metainfo" ]
 check "appstreamcli validate --no-net accepts it" \
     sh -c "appstreamcli validate --no-net '$metainfo' >'$work/appstream.log' 2>&1"
