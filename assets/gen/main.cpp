@@ -4,7 +4,7 @@
 // desktop icons into a folder of their own.
 //
 // usage: asset_gen SANS.ttf BOLD.ttf STAGE_DIR BG_DIR ICON_DIR
-//   STAGE_DIR/data/NNN_*.bmp|pcx   the 81 objects of data.dat
+//   STAGE_DIR/data/NNN_*.bmp|pcx   the 85 objects of data.dat
 //   STAGE_DIR/mplayer/NNN_*.*      the two skins of mpdata.dat
 //   BG_DIR/*.jpg                   the table pictures
 //   ICON_DIR/tresselin-N.png       the application icon, N x N for each of ICON_SIZES
@@ -106,6 +106,13 @@ int main(int argc, char **argv)
                "dialog_font");
     write_font(fonts.sans, LIST_FONT, data + object_name(79, "list_font", "pcx"), "list_font");
     write_bmp(make_author_picture(), data + object_name(80, "author", "bmp"));
+    // The window's icon is the emblem too, at the sizes the game hands the desktop.
+    const int window_icon_sizes[] = {16, 32, 48, 64};
+    for (int i = 0; i < 4; ++i) {
+        const int size = window_icon_sizes[i];
+        write_bmp(make_app_icon(size),
+                  data + object_name(81 + i, ("icon" + std::to_string(size)).c_str(), "bmp"));
+    }
 
     write_bmp(make_player_skin(fonts, false), mplayer + object_name(0, "skin", "bmp"));
     if (!save_pcx8_default_palette(make_player_skin(fonts, true),
