@@ -21,10 +21,7 @@
 #include <vector>
 #include <xalleg.h>
 #include <X11/Xatom.h>
-
-// The driver's own event handler, which a handler installed in _xwin_input_handler replaces:
-// exported by the library, not declared.
-extern "C" void _xwin_private_handle_input(void);
+#include <X11/Xlibint.h>   // XESetWireToEvent: Xlib's hook for events as they are read
 
 namespace {
 
@@ -160,24 +157,33 @@ bool window_manager_present()
     return found;
 }
 
-// Runs on the library's input thread with the display locked, in place of the driver's own
-// handler, which drops the top-level window's ConfigureNotify. A drag sends one per pointer
-// step: only the last size is kept, and the loop lays the canvas out once for however many
-// came.
-void watch_window_size()
+// The driver's event handler has no case for the top-level window's ConfigureNotify and drops
+// it; taking such events out of the queue before it runs still loses those that arrive while
+// it reads. So the size is noted as Xlib turns each event off the wire into an XEvent, on
+// whichever thread reads the connection (with the display locked), and the event then goes on
+// to whoever takes it. A drag sends one per pointer step: only the last size is kept, and the
+// loop lays the canvas out once for however many came.
+using WireToEvent = Bool (*)(Display *, XEvent *, xEvent *);
+WireToEvent xlib_configure_event = nullptr;   // Xlib's own conversion, which ours wraps
+std::atomic<Window> watched_window{None};
+
+Bool note_configure_event(Display *d, XEvent *re, xEvent *event)
 {
-    if (_xwin.display && _xwin.wm_window != None) {
-        XEvent e;
-        unsigned long long last = 0;
-        while (XCheckTypedWindowEvent(_xwin.display, _xwin.wm_window, ConfigureNotify, &e))
-            last = (unsigned long long)(unsigned)e.xconfigure.width << 32 |
-                   (unsigned)e.xconfigure.height;
-        if (last) {
-            pending_size = last;
-            wake_main_loop();
-        }
+    const Bool result = xlib_configure_event(d, re, event);
+    if (result && re->type == ConfigureNotify && re->xconfigure.window == watched_window &&
+        re->xconfigure.window != None) {
+        pending_size = (unsigned long long)(unsigned)re->xconfigure.width << 32 |
+                       (unsigned)re->xconfigure.height;
+        wake_main_loop();
     }
-    _xwin_private_handle_input();
+    return result;
+}
+
+void watch_window_size(Display *d, Window w)
+{
+    watched_window = w;
+    if (!xlib_configure_event)
+        xlib_configure_event = XESetWireToEvent(d, ConfigureNotify, note_configure_event);
 }
 
 // The canvas laid out as large as fits in a top-level window of `window` pixels, centred, and
@@ -300,7 +306,7 @@ void dress_desktop_window(Size most, Size start, bool maximise)
     if (resizable) {
         set_smallest_size();
         pending_size = 0;
-        _xwin_input_handler = watch_window_size;
+        watch_window_size(_xwin.display, _xwin.wm_window);
     }
     XUNLOCK();
     full_on = false;
