@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <allegro.h>
 #include <cstring>
+#include <filesystem>
+#include <sys/wait.h>
 #include <string>
 #include <utility>
 #include <vector>
@@ -164,6 +166,28 @@ TEST_F(DesktopWindowE2E, WindowTellsItsNameClassProcessAndIcon)
     EXPECT_NE(desktop.find("\nStartupWMClass=Tresselin\n"), std::string::npos);
     run.alt_x();
     EXPECT_EQ(run.wait_exit(20), 0);
+}
+
+// A newcomer's first questions are answered on the console, with no window and no display.
+TEST_F(DesktopWindowE2E, HelpAndVersionAnswerWithoutAWindow)
+{
+    struct Case {
+        const char *option, *starts;
+    };
+    for (const Case &c : {Case{"--help", "Usage: tresselin [--help | --version]\n"},
+                          Case{"--version", "Tresselin 0.62a\n"}}) {
+        TempDir here("help");
+        const std::string out = here.path() + "/out.txt";
+        const int status = system(("cd '" + here.path() + "' && env -u DISPLAY " GAME_DIR
+                                   "/tresselin " + c.option + " > out.txt 2>&1")
+                                      .c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.option;
+        EXPECT_EQ(read_text(out).rfind(c.starts, 0), 0u) << c.option << ": " << read_text(out);
+        int files = 0;
+        for (const auto &e : std::filesystem::directory_iterator(here.path()))
+            files += e.path().filename() != "out.txt";
+        EXPECT_EQ(files, 0) << c.option << ": no lock, no settings, nothing beside it";
+    }
 }
 
 TEST_F(DesktopWindowE2E, CloseButtonWithNoGameEnds)
@@ -429,6 +453,21 @@ TEST_F(ManagedWindowE2E, MaximisedIsRememberedAndComesBack)
     })) << "maximised again";
     again.alt_x();
     EXPECT_EQ(again.wait_exit(20), 0);
+}
+
+TEST_F(ManagedWindowE2E, AFactorTooLargeIsLoweredAndSaidOnce)
+{
+    GameRun run(with_scale("2"));   // 1600x1200 on a 1080-line screen
+    run.use_display(managed_display(), 1);
+    run.expect_view(1296, 972);
+    ASSERT_TRUE(run.start()) << run.output();
+    const std::string out = run.output();
+    const std::string line = "config.txt: [tresselin] scale = 2 does not fit the screen's usable "
+                             "1920x1080; the window opens at 1296x972\n";
+    EXPECT_NE(out.find(line), std::string::npos) << out;
+    EXPECT_EQ(out.find("scale", out.find(line) + line.size()), std::string::npos) << "once";
+    run.alt_x();
+    EXPECT_EQ(run.wait_exit(20), 0);
 }
 
 // Deal 1 by Select Game and move a card to a free cell, all by clicks on the canvas shown at
