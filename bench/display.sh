@@ -10,13 +10,16 @@ set -e
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${1:-$ROOT/build-bench}
 "$ROOT/bench/headless.sh" display_bench 50 "$@"
+BUILD=$(cd "$BUILD" && pwd)
 
 cmake --build "$BUILD" -j2 --target tresselin game_assets >/dev/null
 GAME=$BUILD/game
 WORK=$(mktemp -d)
 XPID=
 GAMEPID=
-trap 'kill $GAMEPID $XPID 2>/dev/null; rm -rf "$WORK"' EXIT
+# The game goes first and is waited for: an X server that dies under a closing game leaves it
+# stuck in the library's shutdown.
+trap 'kill $GAMEPID 2>/dev/null; wait $GAMEPID 2>/dev/null; kill $XPID 2>/dev/null; rm -rf "$WORK"' EXIT
 cp "$GAME/config.txt" "$WORK/"; cp -r "$GAME/bg" "$GAME/mplayer" "$WORK/"
 Xvfb -displayfd 3 -screen 0 3840x2160x24 -nolisten tcp 3>"$WORK/display" >/dev/null 2>&1 &
 XPID=$!
@@ -31,7 +34,11 @@ until xdotool search --classname '^tresselin$' >/dev/null 2>&1; do sleep 0.2; do
 sleep 2
 xdotool mousemove 1000 1000
 sleep 1
-rss() { awk '/VmRSS/ {printf "%.1f", $2 / 1024}' /proc/$GAMEPID/status; }
+# Resident memory, and the part of it in memory shared with the X server (the screen image).
+rss() {
+    awk '/VmRSS/ {r = $2} /RssShmem/ {s = $2} END {printf "%.1f (shared with X %.1f)", r / 1024, s / 1024}' \
+        /proc/$GAMEPID/status
+}
 echo "3840x2160, window at 2592x1944: RSS $(rss) MiB"
 xdotool keydown F11; sleep 0.1; xdotool keyup F11
 until xwininfo -root -tree | grep -q ' 2880x2160+'; do sleep 0.2; done

@@ -6,7 +6,8 @@
 // at factors 1, 2 and 3, and between them: 1.62 (the window scale 0 opens on 1920x1080) and
 // 1.8 (full screen on 1920x1080), for 32 bits per pixel, 16 between whole factors, and 8 (which
 // keeps to whole factors: 1.8 shows at 1). Prints medians in milliseconds of processor time
-// of the drawing thread.
+// of the drawing thread, and beside the frame's, the drawing's share of it as the animation
+// itself clocks it.
 //
 // Usage: display_bench [game folder] [runs]
 #include "bench/bench_support.h"
@@ -69,19 +70,22 @@ void bench(int depth, int w, int h, int runs)
     animation_speed = 20;
     pointer_x = pointer_prev_x = 400;   // the pointer is drawn into every frame
     pointer_y = pointer_prev_y = 300;
-    std::vector<double> frame;
+    std::vector<double> frame, drawing;
     const int card = card_region(board[1][6]);
     const int x0 = regions[card].x, y0 = regions[card].y;
     for (int i = 0; i < std::max(4, runs / 5); i++) {
         const bool out = i % 2 == 0;
         const double t0 = cpu_ms();
         animate_card(card, out ? 700 : x0, out ? 480 : y0);
-        if (last_slide.frames > 0)
+        if (last_slide.frames > 0) {
             frame.push_back((cpu_ms() - t0) / last_slide.frames);
+            drawing.push_back(last_slide.draw_us / 1000.0 / last_slide.frames);
+        }
     }
-    printf("%2d bpp, screen %4dx%-4d (canvas at %4dx%-4d, x%.2f): animation frame %.4f ms, "
-           "full redraw %.3f ms\n",
-           depth, w, h, view_w, view_h, view_w / 800.0, median(frame), median(full));
+    printf("%2d bpp, screen %4dx%-4d (canvas at %4dx%-4d, x%.2f): animation frame %.4f ms "
+           "(its drawing %.4f ms), full redraw %.3f ms\n",
+           depth, w, h, view_w, view_h, view_w / 800.0, median(frame), median(drawing),
+           median(full));
 }
 
 }   // namespace
