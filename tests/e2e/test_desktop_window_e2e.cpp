@@ -455,6 +455,77 @@ TEST_F(ManagedWindowE2E, MaximisedIsRememberedAndComesBack)
     EXPECT_EQ(again.wait_exit(20), 0);
 }
 
+// A panel along the bottom of the screen, as a desktop's task bar: it reserves its rows
+// (_NET_WM_STRUT), and the window manager takes them out of the work area.
+class Panel {
+public:
+    Panel(const std::string &display, int rows) : d_(XOpenDisplay(display.c_str()))
+    {
+        if (!d_)
+            return;
+        const int sw = DisplayWidth(d_, 0), sh = DisplayHeight(d_, 0);
+        w_ = XCreateSimpleWindow(d_, DefaultRootWindow(d_), 0, sh - rows, (unsigned)sw,
+                                 (unsigned)rows, 0, 0, 0);
+        const long strut[4] = {0, 0, 0, rows};   // left, right, top, bottom
+        XChangeProperty(d_, w_, XInternAtom(d_, "_NET_WM_STRUT", False), XA_CARDINAL, 32,
+                        PropModeReplace, reinterpret_cast<const unsigned char *>(strut), 4);
+        const Atom dock = XInternAtom(d_, "_NET_WM_WINDOW_TYPE_DOCK", False);
+        XChangeProperty(d_, w_, XInternAtom(d_, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32,
+                        PropModeReplace, reinterpret_cast<const unsigned char *>(&dock), 1);
+        XMapWindow(d_, w_);
+        XSync(d_, False);
+    }
+    ~Panel()
+    {
+        if (!d_)
+            return;
+        XDestroyWindow(d_, w_);
+        XSync(d_, False);
+        // The tests after this one open on the whole screen again.
+        wait_until([&] { return work_area_height() == DisplayHeight(d_, 0); });
+        XCloseDisplay(d_);
+    }
+    Panel(const Panel &) = delete;
+    Panel &operator=(const Panel &) = delete;
+
+private:
+    Display *d_;
+    Window w_ = 0;
+
+    long work_area_height()
+    {
+        Atom type;
+        int format;
+        unsigned long n = 0, after = 0;
+        unsigned char *data = nullptr;
+        long h = -1;
+        if (XGetWindowProperty(d_, DefaultRootWindow(d_), XInternAtom(d_, "_NET_WORKAREA", False),
+                               0, 4, False, XA_CARDINAL, &type, &format, &n, &after,
+                               &data) == Success &&
+            data && n == 4)
+            h = reinterpret_cast<const long *>(data)[3];
+        if (data)
+            XFree(data);
+        return h;
+    }
+};
+
+TEST_F(ManagedWindowE2E, NinetyPercentOfTheWorkAreaThePanelsLeave)
+{
+    Panel panel(managed_display(), 40);
+    GameRun run(shipped_config());
+    run.use_display(managed_display(), 1);
+    ASSERT_TRUE(wait_until([&] {
+        return run.x11_capture("xprop -root _NET_WORKAREA").find("0, 0, 1920, 1040") !=
+               std::string::npos;
+    })) << "the window manager leaves the panel its rows";
+    run.expect_view(1248, 936);   // 90% of 1040 lines
+    ASSERT_TRUE(run.start()) << run.output();
+    EXPECT_EQ(window_box(run, game_window_id(run)).h, 936);
+    run.alt_x();
+    EXPECT_EQ(run.wait_exit(20), 0);
+}
+
 TEST_F(ManagedWindowE2E, AFactorTooLargeIsLoweredAndSaidOnce)
 {
     GameRun run(with_scale("2"));   // 1600x1200 on a 1080-line screen
