@@ -167,7 +167,8 @@ check "copyright file in the machine-readable format" \
 check "copyright file covers the DejaVu glyphs under their own licence" \
     grep -q '^License: bitstream-vera$' "$doc/copyright"
 check "changelog.gz names this version" sh -c "zcat '$doc/changelog.gz' | head -n1 | grep -q '(0.62a)'"
-metainfo=$(ls /usr/share/metainfo/*.metainfo.xml 2>/dev/null | head -n1)
+# Other programs on the machine have metadata there too: ours is the one to read.
+metainfo=$(ls /usr/share/metainfo/*tresselin*.metainfo.xml 2>/dev/null | head -n1)
 check "AppStream metadata in /usr/share/metainfo" [ -n "$metainfo" ]
 check "appstreamcli validate --no-net accepts it" \
     sh -c "appstreamcli validate --no-net '$metainfo' >'$work/appstream.log' 2>&1"
@@ -259,9 +260,9 @@ as_user() {
 }
 
 # Xvfb picks a free display itself and writes its number once it takes connections; it dies
-# with this script too.
+# with this script too. At 880x660 the shipped settings open the window at the canvas's size.
 rm -f "$work/display.txt"
-setpriv --pdeathsig KILL Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp \
+setpriv --pdeathsig KILL Xvfb -displayfd 3 -screen 0 880x660x24 -nolisten tcp \
     3>"$work/display.txt" >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 i=0
