@@ -73,6 +73,7 @@ void handle_key()
 
 bool main_loop_pass()
 {
+    serve_window_size(back_buffer);   // a new window size first: this pass draws at it
     sample_buttons();    // this pass's edge flags; nobody reads mouse_b directly
     periodic_update();   // music first, then the pointer
 

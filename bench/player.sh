@@ -64,7 +64,8 @@ printf '\n[sound]\ndigi_card = ALSA\nalsa_device = file:'"'%s'"',raw\nsound_freq
 SINK_PID=$!
 "$BENCH" playlist "$RUN" "$SONG"
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" >/dev/null 2>&1 &
+# 880x660: the shipped settings open the window at the canvas's own size there.
+Xvfb -displayfd 3 -screen 0 880x660x24 -nolisten tcp 3>"$WORK/display" >/dev/null 2>&1 &
 XVFB=$!
 i=0
 while [ ! -s "$WORK/display" ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done

@@ -20,6 +20,11 @@ prefix=$(dirname "$(dirname "$self")")
 shipped=$prefix/share/games/tresselin
 program=$prefix/lib/games/tresselin/tresselin
 
+# Asking for the usage or the version makes no folder.
+case ${1:-} in
+    --help|-h|--version) exec "$program" "$@" ;;
+esac
+
 # The XDG default applies when XDG_DATA_HOME is unset or not absolute (a relative one is invalid).
 user_folder() {
     case ${XDG_DATA_HOME:-} in

@@ -4,11 +4,11 @@
 # Packages already present are left alone, so a second run costs only the check.
 set -e
 PACKAGES="build-essential cmake pkg-config liballegro4-dev libjpgalleg4-dev libjpeg-dev libmpg123-dev \
-libsystemd-dev libgtest-dev googletest libfreetype-dev libpng-dev fonts-dejavu-core xvfb xauth"
+libsystemd-dev libpixman-1-dev libasound2-dev libgtest-dev googletest libfreetype-dev libpng-dev fonts-dejavu-core xvfb xauth"
 if [ "$1" = "--test" ]; then
     PACKAGES="$PACKAGES xdotool x11-utils imagemagick sox libsox-fmt-all lame mpg123 \
 freecell-solver-bin desktop-file-utils man-db dbus-daemon dbus-bin debhelper lintian appstream \
-pulseaudio pulseaudio-utils libasound2-plugins playerctl"
+pulseaudio pulseaudio-utils libasound2-plugins playerctl openbox wmctrl"
 fi
 missing=""
 for p in $PACKAGES; do

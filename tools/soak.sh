@@ -95,7 +95,8 @@ EOF
 disp=""
 for n in $(seq 150 199); do
     [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    # 880x660: the shipped settings open the window at the canvas's own size there.
+    Xvfb ":$n" -screen 0 880x660x24 -nolisten tcp >/dev/null 2>&1 &
     xvfb=$!
     for _ in $(seq 50); do [ -e "/tmp/.X$n-lock" ] && break; sleep 0.1; done
     if kill -0 "$xvfb" 2>/dev/null; then disp=":$n"; break; fi

@@ -9,6 +9,7 @@
 #include <allegro.h>
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
@@ -29,7 +30,9 @@ int animation_speed = 20;
 int custom_driver = 0;
 int custom_w = 648;
 int custom_h = 520;
-int scale = 1;
+double scale = 1;
+int window_w = 0, window_h = 0;
+int window_maximised = 0;
 char start_dir[PATH_SIZE] = "";
 
 namespace {
@@ -253,6 +256,29 @@ int read_key(const char *section, const char *key, int def, int lo = INT_MIN, in
     return v;
 }
 
+// The scale factor may lie between whole numbers (1.5); the key reads as read_key reads.
+double read_scale(double def)
+{
+    const char *text = get_config_string("tresselin", "scale", nullptr);
+    if (!text)
+        return def;
+    char *end = nullptr;
+    const double v = strtod(text, &end);
+    while (end && (*end == ' ' || *end == '\t' || *end == '\r'))
+        end++;
+    if (end == text || !end || *end != '\0' || !std::isfinite(v)) {
+        printf("config.txt: [tresselin] scale = \"%.40s\" is not a number; %g is used\n", text,
+               def);
+        return def;
+    }
+    if (v != SCALE_AUTO && (v < 1 || v > SCALE_MAX)) {
+        printf("config.txt: [tresselin] scale = %g is outside 1..%g (or 0); %g is used\n", v,
+               SCALE_MAX, def);
+        return def;
+    }
+    return v;
+}
+
 }   // namespace
 
 int read_config_int(const char *section, const char *key, int def)
@@ -326,7 +352,11 @@ void read_config()
     custom_h = read_key("tresselni", "custom_h", 520, 480, 8192);
     custom_driver_name = read_key("tresselin", "custom_driver_name", 2);
     // Without the key the window keeps the canvas's own size, as it always had.
-    scale = read_key("tresselin", "scale", 1, SCALE_AUTO, SCALE_MAX);
+    scale = read_scale(1);
+    // Kept by the window when the player sizes it; a size below the canvas's is no size.
+    window_w = read_key("tresselin", "window_w", 0, 0, 65535);
+    window_h = read_key("tresselin", "window_h", 0, 0, 65535);
+    window_maximised = read_key("tresselin", "maximised", 0, 0, 1);
 }
 
 bool bars_on() { return fullscreen == 1 || status_bar == 1; }

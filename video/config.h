@@ -22,7 +22,9 @@ constexpr int ANIMATION_SPEED_MIN = 1, ANIMATION_SPEED_MAX = 200;
 constexpr int ANIMATION_SPEED_FALLBACK = 60;   // an emptied or impossible speed
 extern int custom_driver;             // 1: use the custom mode instead of the depth search
 extern int custom_w, custom_h;        // custom mode size
-extern int scale;                     // window factor: 0 fits it to the screen, 1 to 4 fixed
+extern double scale;                  // window factor: 0 fits it to the screen, 1 to 4 fixed
+extern int window_w, window_h;        // the size the player last gave the window; 0: never
+extern int window_maximised;          // 1: the window was maximised when the game last ended
 
 extern char start_dir[PATH_SIZE];     // working directory at start-up; relative paths hang on it
 

@@ -122,8 +122,8 @@ void pin_pointer_once(int window_x, int window_y)
 
 void update_pointer()
 {
-    const int mx = pinned ? canvas_coord(pinned_x) : canvas_mouse_x();
-    const int my = pinned ? canvas_coord(pinned_y) : canvas_mouse_y();
+    const int mx = pinned ? canvas_x(pinned_x) : canvas_mouse_x();
+    const int my = pinned ? canvas_y(pinned_y) : canvas_mouse_y();
     pinned = false;
     pointer_x = mouse_pos_x = mx;
     pointer_y = mouse_pos_y = my;

@@ -13,6 +13,8 @@
 #include "platform/regular_file.h"
 
 #include <algorithm>
+#include <alsa/asoundlib.h>
+#include <cstdarg>
 #include <cstdio>
 #include <ctime>
 #include <cstdlib>
@@ -43,16 +45,38 @@ size_t datafile_memory(long file_bytes)
     return file_bytes > 0 ? static_cast<size_t>(file_bytes) / 3 * 4 + (128 << 10) : 0;
 }
 
+// The sound library writes a line to stderr for every step of its probe that fails: eight on a
+// machine without a sound card, none of them a player's business. They are kept back, and the
+// first one is said in a line of ours when sound cannot be had.
+char sound_library_error[160] = "";
+int sound_library_errors = 0;
+
+void keep_sound_library_error(const char *, int, const char *, int, const char *fmt, ...)
+{
+    if (sound_library_errors++ > 0 || !fmt)
+        return;
+    va_list args;
+    va_start(args, fmt);
+    vsnprintf(sound_library_error, sizeof sound_library_error, fmt, args);
+    va_end(args);
+}
+
 // The silent driver plays nothing, so a player that believed in it would sit mute forever.
 int install_sound_for_real(int digi, int midi, const char *cfg)
 {
-    if (install_sound(digi, midi, cfg) != 0)
-        return -1;
-    if (!digi_driver || digi_driver->id == DIGI_NONE) {
+    sound_library_errors = 0;
+    sound_library_error[0] = '\0';
+    snd_lib_error_set_handler(keep_sound_library_error);
+    int result = 0;
+    if (install_sound(digi, midi, cfg) != 0) {
+        result = -1;
+    } else if (!digi_driver || digi_driver->id == DIGI_NONE) {
         remove_sound();
-        return -1;
+        result = -1;
     }
-    return 0;
+    if (result != 0 && sound_library_errors > 0)
+        printf("No sound card: the sound library says \"%s\"\n", sound_library_error);
+    return result;
 }
 
 int install_keyboard_real() { return install_keyboard(); }
@@ -91,32 +115,41 @@ bool make(BITMAP *&slot, int w, int h, bool cleared = true)
 // The drivers that make a window on the desktop; the others fill the screen themselves.
 bool windowed_card(int card) { return card == GFX_AUTODETECT_WINDOWED || card == GFX_XWINDOWS; }
 
-// Sets the mode for a canvas of cw x ch. A window is made as large as the scale setting asks,
-// with a screen bitmap large enough for the full-screen factor too, so that switching later
-// changes no mode. A larger mode the system refuses is asked again at the canvas's own size.
+// Sets the mode for a canvas of cw x ch. A window opens at the size the player last gave it,
+// or as the scale setting asks, with a screen bitmap large enough for the canvas to fill the
+// whole screen, so that no later size of the window changes the mode. A larger mode the
+// system refuses is asked again at the canvas's own size.
 int set_canvas_mode(int card, int cw, int ch)
 {
-    int fw = 1, room = 1;
+    Size window{cw, ch}, most{cw, ch};
+    bool maximise = false;
     if (windowed_card(card)) {
         int sw = 0, sh = 0;
         if (get_desktop_resolution(&sw, &sh) != 0)
             sw = sh = 0;
-        fw = window_factor(scale, sw, sh, cw, ch);
-        room = std::max(fw, filling_factor(sw, sh, cw, ch));
+        const Size usable = usable_screen_area();
+        const StartSize start = window_start_size(scale, {window_w, window_h}, usable, cw, ch);
+        window = start.window;
+        if (start.lowered)
+            printf("config.txt: [tresselin] scale = %g does not fit the screen's usable %dx%d; "
+                   "the window opens at %dx%d\n",
+                   scale, usable.w, usable.h, window.w, window.h);
+        const Size whole = fit_canvas({std::max(sw, window.w), std::max(sh, window.h)}, cw, ch);
+        most = {std::max(whole.w, window.w), std::max(whole.h, window.h)};
+        maximise = window_maximised == 1;
     }
     name_desktop_window();
-    if (room > 1) {
-        if (system_services.set_gfx_mode(card, cw * fw, ch * fw, cw * room, ch * room) == 0 &&
-            set_display(cw, ch, fw)) {
-            dress_desktop_window();
+    set_display(cw, ch, cw, ch);
+    if (window != Size{cw, ch} || most != Size{cw, ch}) {
+        if (system_services.set_gfx_mode(card, window.w, window.h, most.w, most.h) == 0) {
+            dress_desktop_window(most, window, maximise);
             return 0;
         }
-        release_display();
     }
     if (system_services.set_gfx_mode(card, cw, ch, 0, 0) != 0)
         return -1;
-    set_display(cw, ch, 1);
-    dress_desktop_window();
+    set_display(cw, ch, cw, ch);
+    dress_desktop_window({cw, ch}, {cw, ch}, false);
     return 0;
 }
 
@@ -310,8 +343,13 @@ bool load_resources()
     if (!ok) {
         unload_datafile(datafile);
         datafile = nullptr;
+        return false;
     }
-    return ok;
+    BITMAP *icons[WINDOW_ICON_PICTURES];
+    for (int i = 0; i < WINDOW_ICON_PICTURES; i++)
+        icons[i] = data_bitmap(WINDOW_ICON_PICTURE + i);
+    show_window_icon(icons, WINDOW_ICON_PICTURES);
+    return true;
 }
 
 void unload_resources()

@@ -45,7 +45,10 @@ constexpr int CELL_TARGET_PICTURE = 77;
 constexpr int DIALOG_FONT = 78;
 constexpr int LIST_FONT = 79;
 constexpr int AUTHOR_PICTURE = 80;
-constexpr int DATAFILE_OBJECTS = 81;
+// The emblem at each of the window icon's sizes (WINDOW_ICON_SIZES, video/desktop_window.h).
+constexpr int WINDOW_ICON_PICTURE = 81;
+constexpr int WINDOW_ICON_PICTURES = 4;
+constexpr int DATAFILE_OBJECTS = 85;
 
 BITMAP *data_bitmap(int index);
 FONT *dialog_font();

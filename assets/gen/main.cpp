@@ -4,7 +4,7 @@
 // desktop icons into a folder of their own.
 //
 // usage: asset_gen SANS.ttf BOLD.ttf STAGE_DIR BG_DIR ICON_DIR
-//   STAGE_DIR/data/NNN_*.bmp|pcx|txt   the 81 objects of data.dat (a .txt is a font script
+//   STAGE_DIR/data/NNN_*.bmp|pcx|txt   the 85 objects of data.dat (a .txt is a font script
 //                                   naming the grids of its ranges in STAGE_DIR/data/ranges/)
 //   STAGE_DIR/mplayer/NNN_*.*      the two skins of mpdata.dat
 //   BG_DIR/*.jpg                   the table pictures
@@ -131,6 +131,13 @@ int main(int argc, char **argv)
     const GlyphRange list_ranges[] = {ASCII_GLYPHS, LATIN_GLYPHS};
     write_ranged_font(fonts.sans, LIST_FONT, data, 79, "list_font", list_ranges, 2);
     write_bmp(make_author_picture(), data + object_name(80, "author", "bmp"));
+    // The window's icon is the emblem too, at the sizes the game hands the desktop.
+    const int window_icon_sizes[] = {16, 32, 48, 64};
+    for (int i = 0; i < 4; ++i) {
+        const int size = window_icon_sizes[i];
+        write_bmp(make_app_icon(size),
+                  data + object_name(81 + i, ("icon" + std::to_string(size)).c_str(), "bmp"));
+    }
 
     write_bmp(make_player_skin(fonts, false), mplayer + object_name(0, "skin", "bmp"));
     if (!save_pcx8_default_palette(make_player_skin(fonts, true),

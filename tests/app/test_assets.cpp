@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int OBJECTS = 81;
+constexpr int OBJECTS = 85;
 constexpr int DIALOG_FONT = 78, LIST_FONT = 79;
 
 // Loads a datafile at the given depth and conversion, restoring the library's settings after.
@@ -76,7 +76,7 @@ protected:
 };
 DATAFILE *GameData::data = nullptr;
 
-TEST_F(GameData, HoldsEightyOneObjectsByIndexWithTheirSizes)
+TEST_F(GameData, HoldsEightyFiveObjectsByIndexWithTheirSizes)
 {
     ASSERT_EQ(object_count(data), OBJECTS) << "a GrabberInfo object or a lost picture shifts every index";
     struct Range { int first, last, w, h; const char *what; };
@@ -89,6 +89,10 @@ TEST_F(GameData, HoldsEightyOneObjectsByIndexWithTheirSizes)
         {76, 76, 14, 27, "column target pointer"},
         {77, 77, 9, 19, "cell target pointer"},
         {80, 80, 160, 120, "About Author picture"},
+        {81, 81, 16, 16, "window icon"},
+        {82, 82, 32, 32, "window icon"},
+        {83, 83, 48, 48, "window icon"},
+        {84, 84, 64, 64, "window icon"},
     };
     for (const Range &r : sizes)
         for (int i = r.first; i <= r.last; ++i) {
@@ -566,6 +570,30 @@ TEST(DesktopIcons, AreSquarePngsWithTransparentSurroundings)
     }
 }
 
+// The window's icon (data.dat, handed to the desktop as _NET_WM_ICON) is the menu's icon: pixel
+// for pixel the same picture at the sizes both have.
+TEST_F(GameData, WindowIconsAreTheDesktopIcons)
+{
+    const int sizes[] = {16, 32, 48, 64};
+    for (int i = 0; i < 4; ++i) {
+        const int size = sizes[i];
+        BITMAP *icon = bmp(data, 81 + i);
+        const Png p = read_png(BUILD_DIR "/icons/tresselin-" + std::to_string(size) + ".png");
+        ASSERT_EQ(p.error, "") << size;
+        ASSERT_EQ(icon->w, p.w);
+        ASSERT_EQ(icon->h, p.h);
+        int differ = 0;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const uint8_t *c = p.at(x, y);
+                const Rgb got = colour(icon, x, y);
+                const bool clear = got == MAGENTA;
+                differ += c[3] == 0 ? !clear : (clear || got != Rgb{c[0], c[1], c[2]});
+            }
+        EXPECT_EQ(differ, 0) << size << " x " << size;
+    }
+}
+
 // Read through the program's own reader, from a copy in a folder of the test's own, as a
 // first start reads it.
 TEST(ShippedConfig, StartsTheWindowedPictureTableWithThePlayer)
@@ -578,7 +606,8 @@ TEST(ShippedConfig, StartsTheWindowedPictureTableWithThePlayer)
     ASSERT_FALSE(ec) << GAME_DIR "/config.txt";
     struct Settings {
         int fullscreen, status_bar, color, mplayer, background, custom_driver_name, custom_driver;
-        int custom_w, custom_h, ms_deal, alrand_deal, animation, animation_speed, scale;
+        int custom_w, custom_h, ms_deal, alrand_deal, animation, animation_speed;
+        double scale;
         std::string bg;
     };
     auto now = [] {

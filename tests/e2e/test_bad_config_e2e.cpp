@@ -56,6 +56,9 @@ TEST_F(BadConfigE2E, TyposStartTheGameWithAWorkingValue)
             text = with_line("custom_w", "custom_w = 648", text);
         if (r.key == "custom_w")
             text = with_line("custom_h", "custom_h = 520", text);
+        // The custom canvas at its own size: 90% of the test screen would enlarge it.
+        if (r.key == "custom_h" || r.key == "custom_w")
+            text = with_line("scale", "scale = 1", text);
         GameRun run(text);
         ASSERT_TRUE(run.start()) << run.output();
         EXPECT_EQ(run.width(), r.w);

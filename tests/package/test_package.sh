@@ -213,7 +213,8 @@ page=$(zcat "$manual" | groff -man -Tutf8 -rLL=2000n -P-cbu 2>/dev/null)
 # shellcheck disable=SC2088,SC2016 # literal words to look for; the script's own arguments
 for word in F1 F2 F3 F4 F5 F8 F9 Alt+X Alt+G Esc config.txt statistics.fyl playlist.als \
             mpdata.dat '~/.local/share/tresselin' fullscreen color mplayer background bg \
-            custom_driver_name custom_w ms_deal alrand_deal animation_speed media_n volume pan; do
+            custom_driver_name custom_w ms_deal alrand_deal animation_speed media_n volume pan \
+            window_w maximised --help --version; do
     check "manual page names $word" sh -c 'printf "%s\n" "$1" | grep -qF -- "$2"' - "$page" "$word"
 done
 # The player and the browser, by the words on their controls, and the window's settings.
@@ -259,9 +260,9 @@ as_user() {
 }
 
 # Xvfb picks a free display itself and writes its number once it takes connections; it dies
-# with this script too.
+# with this script too. At 880x660 the shipped settings open the window at the canvas's size.
 rm -f "$work/display.txt"
-setpriv --pdeathsig KILL Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp \
+setpriv --pdeathsig KILL Xvfb -displayfd 3 -screen 0 880x660x24 -nolisten tcp \
     3>"$work/display.txt" >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 i=0

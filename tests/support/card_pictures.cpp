@@ -41,7 +41,7 @@ bool shows_card(const GameRun &run, int code, int x, int y, int rows)
             const int c = getpixel(pic, px, py);
             if (c == bitmap_mask_color(pic) || cut_corner(px, py))
                 continue;
-            if (run.at(x + px, y + py) != Rgb{getr32(c), getg32(c), getb32(c)})
+            if (!run.looks(x + px, y + py, Rgb{getr32(c), getg32(c), getb32(c)}))
                 return false;
         }
     return true;

@@ -35,10 +35,18 @@ std::string display_failure;
 pid_t xvfb_pid = -1;
 std::string large_name;
 pid_t large_pid = -1;
+std::string managed_name;
+pid_t managed_pid = -1;
+pid_t openbox_pid = -1;
 
 void stop_xvfb()
 {
-    for (pid_t *pid : {&xvfb_pid, &large_pid})
+    if (openbox_pid > 0) {
+        kill(openbox_pid, SIGTERM);
+        waitpid(openbox_pid, nullptr, 0);
+        openbox_pid = -1;
+    }
+    for (pid_t *pid : {&xvfb_pid, &large_pid, &managed_pid})
         if (*pid > 0) {
             kill(*pid, SIGTERM);
             waitpid(*pid, nullptr, 0);
@@ -50,6 +58,7 @@ void stop_xvfb()
 // milliseconds where a screenshot program costs hundreds, which is what every wait spends.
 Display *shot_display = nullptr;
 Display *large_shot_display = nullptr;
+Display *managed_shot_display = nullptr;
 std::mutex shot_mutex;
 
 int ignore_x_error(Display *, XErrorEvent *) { return 0; }   // a failed read returns no image
@@ -210,7 +219,9 @@ const char *test_display()
     // A server that announced its display yet takes no connection is given up for another.
     for (int attempt = 0; attempt < 3 && display_name.empty() && display_failure.empty();
          attempt++) {
-        display_name = start_xvfb("1024x768x24", xvfb_pid);
+        // Small enough that the shipped settings (a window within 90% of the screen) open at
+        // the canvas's own size, where every test reads its pixels exactly.
+        display_name = start_xvfb("880x660x24", xvfb_pid);
         if (display_name.empty())
             break;
         XSetErrorHandler(ignore_x_error);
@@ -233,6 +244,36 @@ const char *large_display()
             large_shot_display = XOpenDisplay(large_name.c_str());
     }
     return large_name.c_str();
+}
+
+const char *managed_display()
+{
+    if (managed_name.empty() && *test_display() && on_path("openbox")) {
+        const std::string name = start_xvfb("1920x1080x24", managed_pid);
+        if (name.empty())
+            return "";
+        const pid_t parent = getpid();
+        const pid_t pid = fork();
+        if (pid == 0) {
+            die_with_parent(parent);
+            const int devnull = open("/dev/null", O_RDWR);
+            dup2(devnull, 1);
+            dup2(devnull, 2);
+            setenv("DISPLAY", name.c_str(), 1);
+            execlp("openbox", "openbox", (char *)nullptr);
+            _exit(127);
+        }
+        openbox_pid = pid;
+        // The manager is ready once it has said so on the root window.
+        wait_until([&] {
+            return system(("DISPLAY=" + name +
+                           " xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window")
+                              .c_str()) == 0;
+        });
+        managed_shot_display = XOpenDisplay(name.c_str());
+        managed_name = name;
+    }
+    return managed_name.c_str();
 }
 
 int run_cmd(const std::string &cmd)
@@ -304,7 +345,7 @@ void GameRun::launch(const std::vector<std::string> &extra_env)
 {
     const std::string disp = display();
     // Park the X pointer off the game so the first move is a real move.
-    x11("xdotool mousemove 1020 760");
+    x11("xdotool mousemove 4000 3000");   // the screen's far corner, whatever its size
     const std::string dir = start_folder_.empty() ? folder() : start_folder_;
     const pid_t parent = getpid();
     pid_ = fork();
@@ -339,7 +380,8 @@ bool GameRun::find_drawing_area()
                 continue;
             int w, h, rx, ry, ax, ay;
             if (sscanf(line.c_str() + p, "%dx%d+%d+%d +%d+%d", &w, &h, &rx, &ry, &ax, &ay) == 6 &&
-                ((w == 800 * f_ && h == 600 * f_) || (w == 648 * f_ && h == 520 * f_))) {
+                ((w == vw_ && h == vh_) || (w == 648 * f_ && h == 520 * f_))) {
+                cw_ = w == vw_ ? 800 : 648;
                 w_ = w;
                 h_ = h;
                 ox_ = ax;
@@ -407,11 +449,26 @@ void GameRun::use_display(const std::string &name, int factor)
 {
     display_ = name;
     f_ = factor;
+    vw_ = 800 * factor;
+    vh_ = 600 * factor;
 }
 
-int GameRun::root_x(int x) const { return ox_ + x * f_ + f_ / 2; }
+void GameRun::expect_view(int w, int h)
+{
+    vw_ = w;
+    vh_ = h;
+    f_ = w % 800 == 0 ? w / 800 : 1;
+}
 
-int GameRun::root_y(int y) const { return oy_ + y * f_ + f_ / 2; }
+// The screen pixel in the middle of canvas pixel x: at a whole factor the middle of its block,
+// between whole factors the one pixel that shows it unblended with its neighbours, if any.
+int GameRun::root_x(int x) const { return ox_ + (int)((2LL * x + 1) * w_ / (2LL * cw_)); }
+
+int GameRun::root_y(int y) const
+{
+    const int ch = cw_ == 800 ? 600 : 520;
+    return oy_ + (int)((2LL * y + 1) * h_ / (2LL * ch));
+}
 
 void GameRun::move(int x, int y)
 {
@@ -478,7 +535,9 @@ bool GameRun::shoot()
     shot_.clear();
     if (!*test_display())
         return false;
-    Display *d = display_.empty() ? shot_display : large_shot_display;
+    Display *d = display_.empty()             ? shot_display
+                 : display_ == managed_name ? managed_shot_display
+                                            : large_shot_display;
     if (!d)
         return false;
     XImage *img = XGetImage(d, DefaultRootWindow(d), ox_, oy_,
@@ -515,13 +574,25 @@ bool GameRun::shoot()
 
 Rgb GameRun::at(int x, int y) const
 {
-    // Canvas pixel (x, y) is the top-left screen pixel of its block.
-    x *= f_;
-    y *= f_;
+    // Canvas pixel (x, y) is read in the middle of where it shows.
+    x = root_x(x) - ox_;
+    y = root_y(y) - oy_;
     const size_t i = ((size_t)y * w_ + x) * 3;
     if (x < 0 || y < 0 || x >= w_ || i + 2 >= shot_.size())
         return {-1, -1, -1};
     return {shot_[i], shot_[i + 1], shot_[i + 2]};
+}
+
+bool GameRun::looks(int x, int y, const Rgb &c) const
+{
+    const Rgb got = at(x, y);
+    // The middle of the screen pixel read is at most d = half a screen pixel (in canvas pixels)
+    // off the canvas pixel's middle along each axis, so the neighbours weigh 1 - (1 - d)^2 in
+    // all; pixman's weights are a little coarser than that.
+    const double d = 0.5 * cw_ / w_;
+    const int tolerance = w_ % cw_ == 0 ? 0 : (int)(255 * (1 - (1 - d) * (1 - d))) + 12;
+    return std::abs(got.r - c.r) <= tolerance && std::abs(got.g - c.g) <= tolerance &&
+           std::abs(got.b - c.b) <= tolerance && got.r >= 0;
 }
 
 bool GameRun::wait_shown(const std::function<bool()> &shown, int timeout_ms)
@@ -533,8 +604,8 @@ bool GameRun::shows_arrow(int x, int y) const
 {
     // The arrow's black left edge and diagonal, and the white inside between them.
     const Rgb black{0, 0, 0}, white{255, 255, 255};
-    return at(x, y + 2) == black && at(x, y + 10) == black && at(x + 5, y + 6) == black &&
-           at(x + 1, y + 5) == white && at(x + 2, y + 8) == white;
+    return looks(x, y + 2, black) && looks(x, y + 10, black) && looks(x + 5, y + 6, black) &&
+           looks(x + 1, y + 5, white) && looks(x + 2, y + 8, white);
 }
 
 std::string GameRun::output() const

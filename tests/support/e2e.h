@@ -80,6 +80,9 @@ public:
     // Runs the game on another X display, whose window shows the canvas `factor` times
     // enlarged: every position below stays in canvas pixels.
     void use_display(const std::string &name, int factor);
+    // The canvas is looked for at w x h screen pixels from now on (a window of another size, a
+    // factor between whole numbers); locate() finds it there.
+    void expect_view(int w, int h);
     std::string display() const;
     int factor() const { return f_; }
     // Finds the drawing area again (after it moved or changed size, e.g. for full screen).
@@ -107,8 +110,15 @@ public:
     // Screenshot of the drawing area; pixel reads from the last one.
     bool shoot();
     Rgb at(int x, int y) const;
-    int width() const { return w_ / f_; }    // in canvas pixels
-    int height() const { return h_ / f_; }
+    // at(x, y) is colour c: exactly at a whole factor; between whole factors within what a
+    // bilinear blend may take from the neighbours (the middle of the screen pixel read lies at
+    // most half a screen pixel from the canvas pixel's middle: 0.31 canvas pixels at 1.62, and
+    // the neighbours then weigh up to half).
+    bool looks(int x, int y, const Rgb &c) const;
+    int width() const { return cw_; }    // in canvas pixels
+    int height() const { return cw_ == 800 ? 600 : 520; }
+    int view_width() const { return w_; }         // in screen pixels
+    int view_height() const { return h_; }
     // Shoots until `shown` holds on the shot; false if it never did in time.
     bool wait_shown(const std::function<bool()> &shown, int timeout_ms = WAIT_MS);
     // The last shot shows the arrow with its hot spot at (x, y).
@@ -129,7 +139,9 @@ private:
     std::string start_folder_;
     pid_t pid_ = -1;
     std::string display_;   // "" for the shared test display
-    int f_ = 1;             // screen pixels per canvas pixel
+    int f_ = 1;             // screen pixels per canvas pixel, when whole
+    int vw_ = 800, vh_ = 600;   // the canvas's size on the screen (800 x 600 canvas)
+    int cw_ = 800;          // the canvas's width
     int ox_ = 0, oy_ = 0, w_ = 0, h_ = 0;   // the drawing area in screen pixels
     int root_x(int x) const;
     int root_y(int y) const;
@@ -142,6 +154,9 @@ private:
 const char *test_display();
 // A second display with a large (3840x2160) screen, started when first asked for.
 const char *large_display();
+// A display of the most common desktop size, 1920x1080, with a window manager (openbox) that
+// decorates, maximises and sizes windows; "" when none could be had (openbox missing).
+const char *managed_display();
 // Runs a shell command with DISPLAY set; returns its exit status.
 int run_cmd(const std::string &cmd);
 std::string run_capture(const std::string &cmd);
