@@ -197,7 +197,7 @@ int next_name = 0;
 void foreseen_suffix(char suffix[WORK_SUFFIX_LEN + 1])
 {
     if (counted_names)
-        snprintf(suffix, WORK_SUFFIX_LEN + 1, "Seq%03d", next_name++ % 1000);
+        snprintf(suffix, WORK_SUFFIX_LEN + 1, "Seq%03u", (unsigned)next_name++ % 1000u);
     else
         snprintf(suffix, WORK_SUFFIX_LEN + 1, "Fixed0");
 }
@@ -219,7 +219,7 @@ std::string ForeseenWorkNames::work_path(const std::string &path, int n)
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     char suffix[WORK_SUFFIX_LEN + 1];
     if (counted_names)
-        snprintf(suffix, sizeof suffix, "Seq%03d", n % 1000);
+        snprintf(suffix, sizeof suffix, "Seq%03u", (unsigned)n % 1000u);
     else
         snprintf(suffix, sizeof suffix, "Fixed0");
     return folder + "/.copy-" + name + "-" + suffix;
