@@ -237,12 +237,14 @@ void measure_gap(const GapCase &c, double *gap_ms)
     const std::string capture = dir + "/capture.raw";
     for (const auto &[name, hz, rate] : {std::tuple<const char *, double, int>{"a.mp3", FIRST_HZ, c.song_rate},
                                          {"b.mp3", SECOND_HZ, c.next_rate}}) {
-        // lame picks a lower rate by itself at low bitrates unless told the song's.
+        // lame picks a lower rate by itself at low bitrates unless told the song's; below
+        // 64 kbit/s its first frame at 22.05 kHz has no room for the Info tag, without which
+        // the encoder's padding is played as the silence it is.
         char cmd[512];
         snprintf(cmd, sizeof cmd,
                  "cd '%s' && sox -q -R -n -r %d -c 2 -b 16 t.wav synth 4 sine %g vol 0.5 && "
                  "lame --quiet -b %d --resample %g t.wav %s && rm t.wav",
-                 dir.c_str(), rate, hz, rate >= 32000 ? 128 : 32, rate / 1000.0, name);
+                 dir.c_str(), rate, hz, rate >= 32000 ? 128 : 64, rate / 1000.0, name);
         ASSERT_EQ(run_cmd(cmd), 0) << "sox and lame make the songs";
     }
     std::ofstream(dir + "/config.txt") << shipped_config() << alsa_capture_config(capture, RATE);
