@@ -109,7 +109,9 @@ bool start_song(int i)
 // Once the loaded song's last block is read, its remaining sound lasts a few seconds at most:
 // the song to follow is opened now, its first blocks read, and chained to it, so its first
 // frames go into the very buffer in which the loaded song ends. Tried once per loaded song; a
-// follower that cannot be opened, or plays at another rate, starts on its own as before.
+// follower that cannot be opened, or cannot follow (another rate while the sound library tells
+// no mixer rate), starts on its own as before. Not while a follower is queued and not heard
+// yet: what follows is counted from the song heard.
 void prepare_next_song()
 {
     PlayerState &p = player_state;

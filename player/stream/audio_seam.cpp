@@ -11,9 +11,10 @@ namespace {
 // The mixer's quality ([sound] quality, 2 unless set) is the cost of every sample it mixes.
 // Its interpolation (2) only matters where a stream plays at another rate than the mixer's:
 // at the mixer's own rate every position is a whole sample, and quality 1 mixes the very same
-// values without computing the neighbour they would be blended with. So while every stream
-// plays at the mixer's rate the mixer runs at quality 1, and at the configured one while any
-// does not (one quality serves all voices).
+// values without computing the neighbour they would be blended with. The stream layer brings
+// every song to the mixer's rate, so the mixer runs at quality 1; only a stream at another rate
+// (a song the resampler could not take) would have it run at the configured one while it plays
+// (one quality serves all voices).
 int configured_quality = -1;   // what install_sound read, taken at the first stream
 int resampled_streams = 0;     // streams playing now at another rate than the mixer's
 
