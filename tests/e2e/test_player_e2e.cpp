@@ -303,9 +303,7 @@ void measure_gap(const GapCase &c, double *gap_ms)
     const std::string raw = read_text(capture);
     size_t longest = 0, quiet = 0;
     for (size_t f = last_a * WINDOW; f < (first_b + 1) * WINDOW && f * 4 + 1 < raw.size(); f++) {
-        const int v = (static_cast<unsigned char>(raw[f * 4]) |
-                       static_cast<unsigned char>(raw[f * 4 + 1]) << 8) -
-                      32768;
+        const int v = captured_left(raw, f);
         quiet = std::abs(v) < 64 ? quiet + 1 : 0;
         longest = std::max(longest, quiet);
     }
@@ -315,34 +313,12 @@ void measure_gap(const GapCase &c, double *gap_ms)
     EXPECT_LE(*gap_ms, GAP_LIMIT_MS) << kinds;
 
     // Nor may the second start over the end of the first: from the first song's first sound to
-    // where the zero crossings come at the second's spacing (and keep coming), its whole 4 s
-    // must pass. A tone over another crosses zero about as often as the higher one does.
-    const auto left = [&](size_t f) {
-        return (static_cast<unsigned char>(raw[f * 4]) |
-                static_cast<unsigned char>(raw[f * 4 + 1]) << 8) -
-               32768;
-    };
+    // where the second's tone begins, its whole 4 s must pass.
     const size_t frames = raw.size() / 4;
     size_t start = 0;
-    while (start < frames && std::abs(left(start)) < 64)
+    while (start < frames && std::abs(captured_left(raw, start)) < 64)
         start++;
-    const double spacing_a = RATE / FIRST_HZ / 2, spacing_b = RATE / SECOND_HZ / 2;
-    const double between = (spacing_a + spacing_b) / 2;
-    size_t onset = 0, last_cross = start, run_from = 0;
-    int short_run = 0;
-    for (size_t f = start + 1; f < frames && onset == 0; f++) {
-        if ((left(f - 1) < 0) == (left(f) < 0))
-            continue;
-        if (static_cast<double>(f - last_cross) < between && left(f - 1) != 0) {
-            if (short_run++ == 0)
-                run_from = last_cross;
-            if (short_run >= 40)
-                onset = run_from;
-        } else {
-            short_run = 0;
-        }
-        last_cross = f;
-    }
+    const size_t onset = tone_onset(raw, start, FIRST_HZ, SECOND_HZ, RATE);
     ASSERT_GT(onset, start) << "the second song's tone is found";
     const double first_ms = (onset - start) * 1000.0 / RATE;
     std::printf("[ gap ] %s: the first song lasted %.1f ms\n", c.what, first_ms);

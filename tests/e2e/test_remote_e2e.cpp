@@ -338,35 +338,6 @@ private:
     std::thread thread_;
 };
 
-// The first frame from `from` on where the zero crossings come at the higher tone's spacing
-// and keep coming for 40 of them: where a tone of hz_high follows one of hz_low.
-size_t tone_onset(const std::string &raw, size_t from, double hz_low, double hz_high)
-{
-    const auto left = [&](size_t f) {
-        return (static_cast<unsigned char>(raw[f * 4]) |
-                static_cast<unsigned char>(raw[f * 4 + 1]) << 8) -
-               32768;
-    };
-    const size_t frames = raw.size() / 4;
-    const double between = (RATE / hz_low + RATE / hz_high) / 4;   // half periods, averaged
-    size_t last_cross = from, run_from = 0;
-    int short_run = 0;
-    for (size_t f = from + 1; f < frames; f++) {
-        if ((left(f - 1) < 0) == (left(f) < 0))
-            continue;
-        if (static_cast<double>(f - last_cross) < between) {
-            if (short_run++ == 0)
-                run_from = last_cross;
-            if (short_run >= 40)
-                return run_from;
-        } else {
-            short_run = 0;
-        }
-        last_cross = f;
-    }
-    return 0;
-}
-
 // The first PropertiesChanged that dbus-monitor printed naming title, in microseconds of the
 // wall clock; -1 when none did.
 long long told_us(const std::string &monitor, const std::string &title)
