@@ -366,6 +366,15 @@ int lead_position(int) { return 0; }
 AudioPlace lead_place(AUDIOSTREAM *) { return {44100 * HEARD_MS / 1000, 1 << 24}; }
 int no_latency() { return 0; }
 
+// The sound library behind the fixture's stand-in tells where the sound stands.
+void tell_where_sound_is()
+{
+    audio_seam.watch = lead_watch;
+    audio_seam.position = lead_position;
+    audio_seam.place = lead_place;
+    audio_seam.latency = no_latency;
+}
+
 // The fake clock for the life of the object, then the real one back.
 struct FakeClock {
     WaitSource real = wait_source;
@@ -381,10 +390,7 @@ struct FakeClock {
 TEST_F(PlayerTest, TheNextSongIsNamedWhenHeardAndNextCountsFromTheSongHeard)
 {
     const FakeClock clock;
-    audio_seam.watch = lead_watch;
-    audio_seam.position = lead_position;
-    audio_seam.place = lead_place;
-    audio_seam.latency = no_latency;
+    tell_where_sound_is();
     open_player();
     add({"song1.mp3", "song2.mp3", "song3.mp3", "song4.mp3"});
     click_box(BOX_PLAY);
@@ -409,4 +415,29 @@ TEST_F(PlayerTest, TheNextSongIsNamedWhenHeardAndNextCountsFromTheSongHeard)
     EXPECT_EQ(mp3stream_get_position_secs(player_state.song->stream), 0) << "from its start";
     passes(2);
     EXPECT_EQ(playing_number(), 3);
+}
+
+// Paused while the next song is queued: the song heard has no sound left to resume, so the
+// queued one is named, and play starts it from its beginning (its sound so far was all queued,
+// and pausing dropped it).
+TEST_F(PlayerTest, PausedWhileTheNextSongIsQueuedItIsNamedAndStartsOver)
+{
+    const FakeClock clock;
+    tell_where_sound_is();
+    open_player();
+    add({"song1.mp3", "song2.mp3"});
+    click_box(BOX_PLAY);
+    ASSERT_TRUE(run_until([] { return player_state.queued_index == 1; })) << "song 2 never came";
+    passes(3);   // song 2 is fed on, a second of it queued
+    ASSERT_EQ(player_state.queued_index, 1);
+    ASSERT_GE(player_state.song->stream->frames_decoded, 30);
+    click_box(BOX_PAUSE);
+    EXPECT_FALSE(player_state.playing);
+    EXPECT_EQ(playing_number(), 2) << "song 2 is the one paused";
+    EXPECT_EQ(player_ms_to_song_change(), WAIT_NO_DEADLINE);
+    click_box(BOX_PLAY);
+    ASSERT_TRUE(player_state.playing);
+    EXPECT_EQ(playing_number(), 2);
+    passes(1);
+    EXPECT_LE(player_state.song->stream->frames_decoded, 20) << "from its beginning";
 }
