@@ -3,6 +3,7 @@
 #include "app/next_pass.h"
 
 #include "gui/modal.h"
+#include "player/transport.h"
 #include "table/screen.h"
 #include "video/config.h"
 #include "video/event_wait.h"
@@ -45,8 +46,10 @@ long long ms_to_next_pass()
     if (pass_due_now())
         return 0;
     long long ms = WAIT_NO_DEADLINE;
-    if (music_service)
+    if (music_service) {
         ms = sooner(ms, ms_to_music_feed());
+        ms = sooner(ms, player_ms_to_song_change());   // the next song is heard: name it
+    }
     if (bars_on()) {
         const long long wall = wait_source.wall_ms();
         ms = sooner(ms, ms_to_wall_multiple(wall, 60000) + CLOCK_TURN_MARGIN_MS);

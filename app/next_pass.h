@@ -2,8 +2,8 @@
 // app/next_pass.h -- when the loop must run its next pass. At once while something waits to
 // be seen (an edge flag, a key, a request a handler raised); otherwise at the next moment
 // something on the screen or in the speakers changes by itself (the clock's minute, the date
-// tip's seconds, the music feed where nothing wakes the loop for it); otherwise only when input
-// arrives.
+// tip's seconds, the music feed where nothing wakes the loop for it, the next song heard, which
+// the window and the desktop then name); otherwise only when input arrives.
 #pragma once
 
 // The music stream is fed every pass. Where its watch can tell (music_watch), the background

@@ -15,13 +15,15 @@
 
 enum { PERIOD = 1024, FRAME_BYTES = 4 };
 
-/* Blocks until a writer opens the pipe. The pipe holds no more than a card's buffer would: a
- * few periods, not 64 KB (set again at each opening: a pipe nobody holds open is a new pipe). */
+/* Blocks until a writer opens the pipe. ALSA's file plugin already holds back a whole device
+ * buffer of sound before it writes any of it, as a card's buffer would, so the pipe holds only
+ * the one period being read, not 64 KB: more would be heard as that much more delay than a card
+ * has (set again at each opening: a pipe nobody holds open is a new pipe). */
 static int open_card(const char *path)
 {
     const int fd = open(path, O_RDONLY);
     if (fd >= 0)
-        fcntl(fd, F_SETPIPE_SZ, PERIOD * FRAME_BYTES * 4);
+        fcntl(fd, F_SETPIPE_SZ, PERIOD * FRAME_BYTES);
     return fd;
 }
 

@@ -4,19 +4,33 @@
 #   1. one player_update while a song plays and nothing changes (headless);
 #   2. the sound device's underruns during the longest animated run (headless, about two
 #      minutes of animation at speed 1);
-#   3. the processor time the whole program spends per second of sound playing a 3-minute
-#      128 kbit/s song through ALSA's file sink with its window closed and the table idle,
-#      against `mpg123 -o alsa` playing the same file at the same time to a sink of its own,
-#      both read from /proc over the same seconds (all of the song but its first and last
-#      few). Each sink writes into a named pipe that bench/paced_sink.c reads at exactly
-#      44,100 frames a second, as a card would: over ALSA's null device the file sink takes
-#      sound as fast as it is made, which measures the sink, not the player.
-# Usage: bench/player.sh [build folder]   (SONG_SECONDS=60 shortens the song for a quick look)
-# Needs Xvfb, xdotool, x11-utils, sox, lame and mpg123 (tools/deps.sh --test).
+#   3. the processor time per second of sound of the whole game (window closed, table idle),
+#      of `mpg123 -o alsa`, of `mpv --no-video` and of headless audacious, all four playing the
+#      same song at the same time, each to a card of its own: ALSA's file sink writing into a
+#      named pipe that bench/paced_sink.c reads at exactly 44,100 16-bit stereo frames a second,
+#      as a card would (over ALSA's null device the file sink takes sound as fast as it is
+#      made, which measures the sink, not the player). Each is read from /proc over the same
+#      seconds, in ROUNDS rounds one after the other while all four play on; the median of the
+#      rounds, their spread (lowest to highest) and the game's median against each player's
+#      are printed. Once for a 44.1 kHz song (nobody converts anything) and once for a 48 kHz
+#      one (every player converts it to the card's 44.1 kHz: the game and mpg123 with
+#      libsyn123, mpv with its own resampler, audacious through ALSA's plug).
+# Usage: bench/player.sh [build folder]
+#   ROUND_SECONDS=30 (seconds of sound per round), ROUNDS=5, SONG_RATES="44100 48000",
+#   PLAYERS_ONLY=1 (only part 3)
+# Needs Xvfb, xdotool, x11-utils, sox, lame, mpg123, dbus-run-session (tools/deps.sh --test),
+# mpv and audacious (installed here when missing).
 set -e
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${1:-$ROOT/build-bench}
-SECONDS_OF_SONG=${SONG_SECONDS:-180}
+case $BUILD in /*) ;; *) BUILD=$PWD/$BUILD ;; esac
+ROUND_SECONDS=${ROUND_SECONDS:-30}
+ROUNDS=${ROUNDS:-5}
+SONG_RATES=${SONG_RATES:-44100 48000}
+if ! command -v mpv >/dev/null || ! command -v audacious >/dev/null; then
+    DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends mpv audacious \
+        audacious-plugins >/dev/null
+fi
 cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DTRESSELIN_SANITIZE=OFF \
       -DTRESSELIN_TESTS=OFF >/dev/null
 cmake --build "$BUILD" -j2 --target player_bench tresselin >/dev/null
@@ -27,42 +41,28 @@ GAME=$BUILD/game
 
 WORK=$(mktemp -d /tmp/tresselin-player-bench-XXXXXX)
 XVFB=
-GAME_PID=
-SINK_PID=
-MPG_PID=
-SINK2_PID=
+PIDS=
 cleanup() {
-    for pid in "$GAME_PID" "$SINK_PID" "$MPG_PID" "$SINK2_PID"; do
-        [ -n "$pid" ] && kill "$pid" 2>/dev/null
-    done
+    for pid in $PIDS; do kill "$pid" 2>/dev/null; done
     [ -n "$XVFB" ] && kill "$XVFB" 2>/dev/null
     rm -rf "$WORK"
 }
 trap cleanup EXIT
 
 # Something like music: a sweep over pink noise, so every frame has work in it.
-SONG=$WORK/song.mp3
-sox -q -R -n -r 44100 -c 2 -b 16 "$WORK/song.wav" synth "$SECONDS_OF_SONG" sine 300-3000 pinknoise vol 0.4
-lame --quiet -b 128 "$WORK/song.wav" "$SONG"
-rm "$WORK/song.wav"
-
-"$BENCH" update "$GAME" "$SONG"
-"$BENCH" run "$GAME" "$SONG"
-
-# A start folder whose playlist holds the song, with the sound going to a file.
-RUN=$WORK/run
-mkdir -p "$RUN"
-cp -r "$GAME/bg" "$GAME/mplayer" "$RUN/"
-cp "$GAME/config.txt" "$RUN/config.txt"
-CAPTURE=$RUN/capture.raw
-PIPE=$WORK/card
-mkfifo "$PIPE"
-printf '\n[sound]\ndigi_card = ALSA\nalsa_device = file:'"'%s'"',raw\nsound_freq = 44100\nsound_bits = 16\nsound_stereo = 1\n' \
-    "$PIPE" >>"$RUN/config.txt"
-# The card: read at real time into the capture, for as long as the game writes.
-"$SINK" "$PIPE" "$CAPTURE" 44100 100000 &
-SINK_PID=$!
-"$BENCH" playlist "$RUN" "$SONG"
+SONG_SECONDS=$((ROUNDS * ROUND_SECONDS + 20))
+make_song() {   # rate, mp3
+    sox -q -R -n -r "$1" -c 2 -b 16 "$WORK/song.wav" synth "$SONG_SECONDS" sine 300-3000 \
+        pinknoise vol 0.4
+    lame --quiet -b 128 --resample "$(echo "$1" | awk '{print $1 / 1000}')" "$WORK/song.wav" "$2"
+    rm "$WORK/song.wav"
+}
+SONG=$WORK/song44100.mp3
+make_song 44100 "$SONG"
+if [ -z "$PLAYERS_ONLY" ]; then
+    "$BENCH" update "$GAME" "$SONG"
+    "$BENCH" run "$GAME" "$SONG"
+fi
 
 # 880x660: the shipped settings open the window at the canvas's own size there.
 Xvfb -displayfd 3 -screen 0 880x660x24 -nolisten tcp 3>"$WORK/display" >/dev/null 2>&1 &
@@ -71,74 +71,159 @@ i=0
 while [ ! -s "$WORK/display" ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
 export DISPLAY=:$(head -n 1 "$WORK/display")
 
-(cd "$RUN" && exec "$GAME/tresselin" >"$WORK/game.log" 2>&1) &
-GAME_PID=$!
-i=0
-while ! xwininfo -root -tree 2>/dev/null | grep -q '800x600+0+0'; do
-    sleep 0.1; i=$((i + 1))
-    [ $i -lt 100 ] || { echo "player.sh: the game window never appeared"; cat "$WORK/game.log"; exit 1; }
-done
-sleep 1
-
 click() {
     xdotool mousemove "$1" "$2"; sleep 0.1
     xdotool mousedown 1; sleep 0.08; xdotool mouseup 1; sleep 0.3
 }
-ticks_of() {   # nanoseconds on a processor of process $1: every thread, then its main thread
-    cat /proc/"$1"/task/*/schedstat | awk '{sum += $1} END {printf "%.0f ", sum}'
-    awk '{print $1}' "/proc/$1/task/$1/schedstat"
+ticks_of() {   # nanoseconds on a processor of process $1, every thread
+    cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{sum += $1} END {printf "%.0f", sum}'
+}
+main_ticks_of() {   # the same of its main thread alone
+    awk '{printf "%.0f", $1}' "/proc/$1/task/$1/schedstat" 2>/dev/null
 }
 bytes_of() { if [ -f "$1" ]; then wc -c <"$1"; else echo 0; fi; }
-
-xdotool mousemove 60 560; sleep 0.2
-xdotool keydown F9; sleep 0.08; xdotool keyup F9; sleep 1   # the window, with its list
-click 292 204   # play
-click 590 59    # close: the window goes, the music stays
-sleep 1         # the table drawn again: from here on only the music runs
-
-# mpg123 plays the same song beside the game, to a card of its own, so both are measured over
-# the same seconds of the same machine with the same clock: one after the other, a busy moment
-# on a shared machine moved the ratio by a third.
-PIPE2=$WORK/card2
-mkfifo "$PIPE2"
-MPG_CAPTURE=$WORK/mpg123.raw
-"$SINK" "$PIPE2" "$MPG_CAPTURE" 44100 100000 &
-SINK2_PID=$!
-mpg123 -q -o alsa -a "file:'$PIPE2',raw" "$SONG" >/dev/null 2>&1 &
-MPG_PID=$!
-i=0
-while [ "$(bytes_of "$MPG_CAPTURE")" -lt $((2 * 44100 * 4)) ]; do   # past its start-up
-    sleep 0.1; i=$((i + 1))
-    [ $i -lt 300 ] || { echo "player.sh: mpg123 never played"; exit 1; }
-done
-# Measured over all of the song but its first and last few seconds, per second of sound.
-MEASURED=$((SECONDS_OF_SONG - 10))
-game_start=$(ticks_of "$GAME_PID")
-mpg_start=$(ticks_of "$MPG_PID")
-start_size=$(bytes_of "$CAPTURE")
-want=$(($(bytes_of "$MPG_CAPTURE") + MEASURED * 44100 * 4))
-i=0
-while [ "$(bytes_of "$MPG_CAPTURE")" -lt "$want" ]; do
-    sleep 0.2; i=$((i + 1))
-    [ $i -lt 3000 ] || { echo "player.sh: mpg123 never played the song out"; exit 1; }
-done
-game_end=$(ticks_of "$GAME_PID")
-mpg_end=$(ticks_of "$MPG_PID")
-heard=$(($(bytes_of "$CAPTURE") - start_size))
-[ "$heard" -ge $(((MEASURED - 1) * 44100 * 4)) ] ||
-    { echo "player.sh: the game played $heard bytes where mpg123 played $MEASURED s"; exit 1; }
-ms_per_second() {   # field $1 of two samples, as processor milliseconds per second of sound
-    echo "$2 $3" | awk -v f="$1" -v s="$MEASURED" '{printf "%.2f", ($(f + 2) - $f) / 1e6 / s}'
+card() {   # name: a pipe and the paced reader behind it, the capture beside it
+    mkfifo "$WORK/$1.pipe"
+    "$SINK" "$WORK/$1.pipe" "$WORK/$1.raw" 44100 100000 &
+    PIDS="$PIDS $!"
 }
-game_ms=$(ms_per_second 1 "$game_start" "$game_end")
-main_ms=$(ms_per_second 2 "$game_start" "$game_end")
-mpg_ms=$(ms_per_second 1 "$mpg_start" "$mpg_end")
-kill "$GAME_PID" "$MPG_PID" 2>/dev/null || true
-wait "$GAME_PID" "$MPG_PID" "$SINK_PID" "$SINK2_PID" 2>/dev/null || true
-GAME_PID= SINK_PID= MPG_PID= SINK2_PID=
-ratio=$(awk -v a="$game_ms" -v b="$mpg_ms" 'BEGIN {printf "%.2f", (b > 0 ? a / b : 0)}')
-echo "${SECONDS_OF_SONG}-second 128 kbit/s song, the game and mpg123 -o alsa side by side, each through" \
-     "ALSA's file sink paced at 44,100 frames a second, window closed, table idle, in processor" \
-     "milliseconds per second of sound over the same ${MEASURED} s: the game ${game_ms}" \
-     "(${main_ms} in the main loop, the rest in the library's background thread: X11 and the" \
-     "sound mixer), mpg123 ${mpg_ms}: ratio ${ratio}"
+device() { echo "file:'$WORK/$1.pipe',raw"; }
+sizes() {
+    echo "$(bytes_of "$WORK/game.raw") $(bytes_of "$WORK/mpg123.raw")" \
+         "$(bytes_of "$WORK/mpv.raw") $(bytes_of "$WORK/audacious.raw")"
+}
+
+# audacious without a desktop: a settings folder of its own, and its ALSA output to a card
+# named in an ALSA configuration of its own, a plug in front of the file sink that makes the
+# card's sample format. A first run writes its plugin registry, where its SoX resampler effect
+# is switched on for songs at another rate than the card's (ALSA's plug, converting the rate in
+# front of the file sink, gave half the sound at the wrong pitch).
+AUD_HOME=$WORK/audacious-home
+AUD_CONFIG=$AUD_HOME/.config/audacious
+mkdir -p "$AUD_CONFIG"
+{
+    echo '</usr/share/alsa/alsa.conf>'
+    echo 'pcm.benchcard {'
+    echo '    type plug'
+    echo "    slave { pcm { type file slave.pcm \"null\" file \"$WORK/audacious.pipe\" format \"raw\" }"
+    echo '            format S16_LE channels 2 }'
+    echo '}'
+} >"$WORK/asound.conf"
+audacious_run() {
+    HOME=$AUD_HOME XDG_CONFIG_HOME=$AUD_HOME/.config ALSA_CONFIG_PATH=$WORK/asound.conf \
+        exec dbus-run-session -- audacious --headless -q -p "$@"
+}
+sox -q -n -r 44100 -c 2 "$WORK/quiet.wav" trim 0 0.3
+lame --quiet "$WORK/quiet.wav" "$WORK/quiet.mp3"
+printf '[alsa]\npcm=null\n' >"$AUD_CONFIG/config"
+(audacious_run "$WORK/quiet.mp3") >/dev/null 2>&1 || true
+[ -f "$AUD_CONFIG/plugin-registry" ] || { echo "player.sh: audacious wrote no plugin registry"; exit 1; }
+
+for RATE in $SONG_RATES; do
+    SONG=$WORK/song$RATE.mp3
+    [ -f "$SONG" ] || make_song "$RATE" "$SONG"
+    rm -f "$WORK"/*.pipe "$WORK"/*.raw
+    PIDS=
+    for name in game mpg123 mpv audacious; do card "$name"; done
+
+    # The game: a start folder whose playlist holds the song, the sound to its card.
+    RUN=$WORK/run$RATE
+    mkdir -p "$RUN"
+    cp -r "$GAME/bg" "$GAME/mplayer" "$RUN/"
+    cp "$GAME/config.txt" "$RUN/config.txt"
+    printf '\n[sound]\ndigi_card = ALSA\nalsa_device = %s\nsound_freq = 44100\nsound_bits = 16\nsound_stereo = 1\n' \
+        "$(device game)" >>"$RUN/config.txt"
+    "$BENCH" playlist "$RUN" "$SONG"
+    (cd "$RUN" && exec "$GAME/tresselin" >"$WORK/game.log" 2>&1) &
+    GAME_PID=$!
+    PIDS="$PIDS $GAME_PID"
+    i=0
+    while ! xwininfo -root -tree 2>/dev/null | grep -q '800x600+0+0'; do
+        sleep 0.1; i=$((i + 1))
+        [ $i -lt 100 ] || { echo "player.sh: the game window never appeared"; cat "$WORK/game.log"; exit 1; }
+    done
+    sleep 1
+    xdotool mousemove 60 560; sleep 0.2
+    xdotool keydown F9; sleep 0.08; xdotool keyup F9; sleep 1   # the window, with its list
+    click 292 204   # play
+    click 590 59    # close: the window goes, the music stays
+
+    # The others, each to its card in the card's format.
+    mpg123 -q -o alsa -a "$(device mpg123)" -r 44100 --resample fine --stereo "$SONG" \
+        >"$WORK/mpg123.log" 2>&1 &
+    MPG_PID=$!
+    mpv --no-video --really-quiet --no-config --ao=alsa --audio-device="alsa/$(device mpv)" \
+        --audio-format=s16 --audio-samplerate=44100 --audio-channels=stereo "$SONG" \
+        >"$WORK/mpv.log" 2>&1 &
+    MPV_PID=$!
+    printf '[alsa]\npcm=benchcard\n\n[audacious]\noutput_bit_depth=16\n\n[soxr]\nrate=44100\n' \
+        >"$AUD_CONFIG/config"
+    resample=0
+    [ "$RATE" = 44100 ] || resample=1
+    awk -v on="$resample" '/^effect .*sox-resampler.so/ {s = 1}
+        s && /^enabled/ {print "enabled " on; s = 0; next} {print}' \
+        "$AUD_CONFIG/plugin-registry" >"$WORK/registry"
+    mv "$WORK/registry" "$AUD_CONFIG/plugin-registry"
+    audacious_run "$SONG" >"$WORK/audacious.log" 2>&1 &
+    AUD_PID=$!
+    PIDS="$PIDS $MPG_PID $MPV_PID $AUD_PID"
+    for name in game mpg123 mpv audacious; do
+        i=0
+        while [ "$(bytes_of "$WORK/$name.raw")" -lt $((3 * 44100 * 4)) ]; do   # past start-up
+            sleep 0.1; i=$((i + 1))
+            [ $i -lt 300 ] || { echo "player.sh: $name never played"; cat "$WORK/$name.log"; exit 1; }
+        done
+    done
+    # audacious runs as a child of dbus-run-session, beside its bus: that process is the one
+    # to read.
+    AUD_REAL=$(pgrep -P "$AUD_PID" -x audacious)
+    AUD_KIDS=$(pgrep -P "$AUD_PID" | tr '\n' ' ')
+    : >"$WORK/rounds"
+    round=1
+    while [ $round -le "$ROUNDS" ]; do
+        before="$(ticks_of "$GAME_PID") $(ticks_of "$MPG_PID") $(ticks_of "$MPV_PID") $(ticks_of "$AUD_REAL")"
+        main_before=$(main_ticks_of "$GAME_PID")
+        from=$(sizes)
+        sleep "$ROUND_SECONDS"
+        after="$(ticks_of "$GAME_PID") $(ticks_of "$MPG_PID") $(ticks_of "$MPV_PID") $(ticks_of "$AUD_REAL")"
+        main_after=$(main_ticks_of "$GAME_PID")
+        to=$(sizes)
+        # Processor milliseconds per second of sound each card took in the round; last, the
+        # game's main thread alone (the rest is the library's background thread: X11 and the
+        # mixer).
+        echo "$before $after $from $to $main_before $main_after" | awk '{
+            for (k = 1; k <= 4; k++) {
+                secs = ($(12 + k) - $(8 + k)) / (44100 * 4)
+                printf "%.3f ", (secs > 0 ? ($(4 + k) - $k) / 1e6 / secs : -1)
+            }
+            secs = ($13 - $9) / (44100 * 4)
+            printf "%.3f\n", (secs > 0 ? ($18 - $17) / 1e6 / secs : -1)}' >>"$WORK/rounds"
+        round=$((round + 1))
+    done
+    for pid in $PIDS $AUD_KIDS; do kill "$pid" 2>/dev/null || true; done
+    for pid in $PIDS; do wait "$pid" 2>/dev/null || true; done
+    PIDS=
+    echo "$RATE Hz 128 kbit/s song to cards of 44,100 frames a second: processor ms per second" \
+         "of sound, $ROUNDS rounds of $ROUND_SECONDS s side by side (median, lowest-highest," \
+         "the game's median against each):"
+    awk -v names="game mpg123 mpv audacious" '
+        { for (k = 1; k <= 5; k++) v[k, NR] = $k; n = NR }
+        function median(k,   i, j, t, a) {
+            for (i = 1; i <= n; i++) a[i] = v[k, i]
+            for (i = 1; i <= n; i++)
+                for (j = i + 1; j <= n; j++)
+                    if (a[j] < a[i]) { t = a[i]; a[i] = a[j]; a[j] = t }
+            lo[k] = a[1]; hi[k] = a[n]
+            return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
+        }
+        END {
+            split(names, name, " ")
+            for (k = 1; k <= 4; k++) m[k] = median(k)
+            for (k = 1; k <= 4; k++)
+                printf "    %-10s %6.2f  (%.2f-%.2f)  game/%s %.2f\n", name[k], m[k], lo[k],
+                       hi[k], name[k], (m[k] > 0 ? m[1] / m[k] : 0)
+            main = median(5)
+            printf "    (the game: %.2f in its main loop, %.2f in the library'\''s background thread)\n",
+                   main, m[1] - main
+        }' "$WORK/rounds"
+done

@@ -128,8 +128,8 @@ bool play_song(const char *song)
         return false;
     folder.resize(slash);
     name = name.substr(slash + 1);
-    audio_seam = AudioSeam{dev_play, dev_get_buffer, dev_free_buffer, dev_stop, dev_adjust, nullptr,
-                           nullptr};
+    audio_seam = AudioSeam{dev_play, dev_get_buffer, dev_free_buffer, dev_stop, dev_adjust,
+                           nullptr,  nullptr,        nullptr,         nullptr,  nullptr};
     reset_player_state();
     if (!add_song_from_browser(folder.c_str(), name.c_str()))
         return false;

@@ -52,7 +52,8 @@ int main(int argc, char **argv)
     const int repeats = argc > 2 ? std::atoi(argv[2]) : 5;
     if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0)
         return 2;
-    audio_seam = AudioSeam{sink_play, sink_get, sink_free, sink_stop, sink_adjust, nullptr, nullptr};
+    audio_seam = AudioSeam{sink_play, sink_get,  sink_free, sink_stop, sink_adjust,
+                           nullptr,   nullptr,   nullptr,   nullptr,   nullptr};
 
     double best = 1e9;
     long allocations = -1;

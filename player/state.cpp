@@ -27,6 +27,8 @@ void reset_player_state()
     p.next_index = -1;
     p.next_path[0] = '\0';
     p.next_tried = nullptr;
+    p.queued_index = -1;
+    p.queued_heard_at = 0;
     p.current_path[0] = '\0';
     p.song_size = 0;
     p.song_total_secs = 0;

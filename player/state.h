@@ -33,7 +33,7 @@ struct PlayerState {
     PlaylistEntry entries[PLAYLIST_MAX];
     int count;            // entries in use, from index 0
     int selected;         // song picked in the list, loaded at the next choice; -1 none
-    int current;          // song loaded (playing or paused); -1 none
+    int current;          // song heard (playing or paused); -1 none
     bool playing;         // a song is loaded and its audio runs; false while paused
     bool need_new_song;   // the next play must load a song (start, stop, song given up)
     SongStream *song;     // the loaded song, or none
@@ -42,9 +42,15 @@ struct PlayerState {
     int next_index;                     // its entry, while next_song is there
     char next_path[PLAYLIST_PATH_SIZE];  // its path: a changed list or pick gives it up
     const SongStream *next_tried;       // the loaded song a follower was looked for, once
-    char current_path[PLAYLIST_PATH_SIZE];   // its path: a seek reopens the file by it
-    int song_size;                           // its size when added, for seek offsets
-    int song_total_secs;                     // its length in seconds
+    int queued_index;                   // the follower that took the sound over and is not heard
+                                        //   yet: its entry, or -1. The song loaded is then the
+                                        //   queued one, and everything that names the song
+                                        //   (current, the rows, the details, the desktop) still
+                                        //   names the one heard
+    long long queued_heard_at;          // when its first sample reaches the speakers (steady ms)
+    char current_path[PLAYLIST_PATH_SIZE];   // the loaded song's path: a seek reopens the file by it
+    int song_size;                           // the heard song's size when added, for seek offsets
+    int song_total_secs;                     // the heard song's length in seconds
     int elapsed_minutes, elapsed_seconds;    // the position last shown
     int previous_seconds;                    // elapsed_seconds before the latest update
     int pending_seek;                        // byte offset not yet carried out, or SONG_NO_SEEK

@@ -112,7 +112,9 @@ bool start_song(int i)
 // Once the loaded song's last block is read, its remaining sound lasts a few seconds at most:
 // the song to follow is opened now, its first blocks read, and chained to it, so its first
 // frames go into the very buffer in which the loaded song ends. Tried once per loaded song; a
-// follower that cannot be opened, or plays at another rate, starts on its own as before.
+// follower that cannot be opened, or cannot follow (another rate while the sound library tells
+// no mixer rate), starts on its own as before. Not while a follower is queued and not heard
+// yet: what follows is counted from the song heard.
 void prepare_next_song()
 {
     PlayerState &p = player_state;
@@ -138,26 +140,64 @@ void prepare_next_song()
     snprintf(p.next_path, sizeof p.next_path, "%s", e.path);
 }
 
-// The loaded song has ended and its follower took over its sound: the follower is loaded.
+// The queued song is heard now: it becomes the song the window and the desktop name, and
+// the one next and previous count from. Looked up by its path, in case the list changed since
+// it was queued; a song gone from the list plays on unnamed, as a removed song does.
+void name_queued_song()
+{
+    PlayerState &p = player_state;
+    int i = p.queued_index;
+    p.queued_index = -1;
+    if (p.current >= 0 && p.current < p.count)
+        player_paint_row(p.current, p.entries[p.current].mark == 1 ? ROW_MARKED : ROW_ORDINARY);
+    if (i >= p.count || strcmp(p.entries[i].path, p.current_path) != 0) {
+        i = -1;
+        for (int k = 0; k < p.count && i < 0; k++)
+            if (strcmp(p.entries[k].path, p.current_path) == 0)
+                i = k;
+    }
+    if (i >= 0) {
+        install_song(i, p.song);
+        return;
+    }
+    p.current = -1;
+    p.song_total_secs = 0;
+    p.elapsed_minutes = p.elapsed_seconds = p.previous_seconds = 0;
+    player_clear_details();
+    player_show_time();
+}
+
+// The loaded song has ended and its follower took over its sound: the follower is loaded and
+// fed from now on, but what is queued of the song before still plays for a while (the audio
+// stream's buffers and the sound device's). It is named when its first sample is heard, as
+// the stream layer tells; where it cannot tell, at once.
 void take_next_song()
 {
     PlayerState &p = player_state;
+    if (p.queued_index >= 0)
+        name_queued_song();   // the one before lasted less than what is queued
     SongStream *next = p.next_song;
     const int i = p.next_index;
     p.next_song = nullptr;
     p.next_index = -1;
     p.next_tried = nullptr;
     song_close(p.song);
-    p.song = nullptr;
-    if (p.current >= 0)
-        player_paint_row(p.current, p.entries[p.current].mark == 1 ? ROW_MARKED : ROW_ORDINARY);
-    install_song(i, next);
+    p.song = next;
+    snprintf(p.current_path, sizeof p.current_path, "%s", p.next_path);
+    p.pending_seek = SONG_NO_SEEK;
+    p.need_new_song = false;
+    const int ms = next->stream->first_sound_ms;
+    p.queued_index = i;
+    p.queued_heard_at = wait_source.now_ms() + std::max(0, ms);
+    if (ms <= 0)
+        name_queued_song();
 }
 
 // Back to the state of a fresh start: nothing loaded, 0:00, no details.
 void go_idle()
 {
     PlayerState &p = player_state;
+    p.queued_index = -1;
     drop_next_song();
     song_close(p.song);
     p.song = nullptr;
@@ -184,6 +224,9 @@ void player_play()
     if (p.count == 0)
         return;
     if (p.playing) {
+        // A song queued and not heard yet is given up with the one heard: what follows is
+        // counted from the song heard.
+        p.queued_index = -1;
         drop_next_song();
         song_close(p.song);
         p.song = nullptr;
@@ -225,6 +268,12 @@ void player_pause()
     PlayerState &p = player_state;
     if (!p.playing)
         return;
+    if (p.queued_index >= 0) {
+        // The song heard has no more sound to resume: the queued one is named, and it starts
+        // from its beginning, for all of its sound so far was still queued.
+        name_queued_song();
+        p.pending_seek = 0;
+    }
     p.playing = false;
     song_stop(p.song);
     feed_music(false);
@@ -236,6 +285,7 @@ void player_stop()
     if (!p.playing)
         return;
     player_clear_details();
+    p.queued_index = -1;   // the song heard is the one stopped
     p.playing = false;
     p.need_new_song = true;
     p.elapsed_minutes = p.elapsed_seconds = 0;
@@ -256,8 +306,10 @@ void player_stop()
 
 void player_seek(int offset, int free_length)
 {
-    const PlayerState &p = player_state;
-    if (!p.song || free_length <= 0)
+    PlayerState &p = player_state;
+    // While a queued song is not heard yet, the thumb stands for the one heard, whose data has
+    // all been played: there is nothing of it left to seek in.
+    if (!p.song || free_length <= 0 || p.queued_index >= 0)
         return;
     // In milliseconds: counted in whole seconds, a thumb in the middle of an 18 s song (8.98 s)
     // would land at 8 s, nearly a second before where it stands.
@@ -267,7 +319,8 @@ void player_seek(int offset, int free_length)
 bool player_seek_ms(long long target_ms)
 {
     PlayerState &p = player_state;
-    if (!p.song || target_ms < 0)
+    // The desktop's seeks too: the song it names is the one heard, with nothing left to seek in.
+    if (!p.song || target_ms < 0 || p.queued_index >= 0)
         return false;
     // Offsets count from the music's first byte: the tag in front of it is no part of the song.
     const int music_bytes = std::max(0, p.song_size - p.song->data_start);
@@ -335,8 +388,12 @@ void player_update()
     const int r = song_feed(p.song, p.current_path, &p.pending_seek);
     if (r == MP3_POLL_FINISHED && p.next_song && mp3stream_is_playing(p.next_song->stream))
         take_next_song();
-    else if (p.playing && p.song && r == MP3_POLL_OK)
+    else if (p.playing && p.song && r == MP3_POLL_OK && p.queued_index < 0)
         prepare_next_song();
+    if (p.queued_index >= 0 &&
+        (wait_source.now_ms() >= p.queued_heard_at || r == MP3_POLL_NOT_PLAYING ||
+         r == MP3_POLL_CORRUPT))
+        name_queued_song();
     if (r == MP3_POLL_NOT_PLAYING || r == MP3_POLL_CORRUPT) {
         const bool dud = r == MP3_POLL_CORRUPT && mp3stream_get_position_secs(p.song->stream) == 0;
         dud_songs = dud ? dud_songs + 1 : 0;
@@ -357,6 +414,8 @@ void player_update()
         if (!p.playing || !p.song)
             return;
     }
+    if (p.queued_index >= 0)
+        return;   // the time shown is the heard song's, at its end
     p.previous_seconds = p.elapsed_seconds;
     const int s = mp3stream_get_position_secs(p.song->stream);
     if (s > 0)
@@ -368,6 +427,14 @@ void player_update()
         if (!seek_thumb_held())
             player_follow_seek();
     }
+}
+
+long long player_ms_to_song_change()
+{
+    const PlayerState &p = player_state;
+    if (p.queued_index < 0 || !p.playing)
+        return WAIT_NO_DEADLINE;
+    return std::max(0LL, p.queued_heard_at - wait_source.now_ms());
 }
 
 void player_songs_arrived()

@@ -38,6 +38,9 @@ void player_set_pan(int p);      // 0..255, 128 centre
 // Once per pass while a song plays: feeds it, moves on to the next song when it has ended,
 // and shows the elapsed time (and moves the seek thumb) once per second of music.
 void player_update();
+// Milliseconds until the song queued behind the one heard is heard and named, WAIT_NO_DEADLINE
+// while none is queued: the loop wakes then, though the music needs no feeding.
+long long player_ms_to_song_change();
 // Songs were added: a song that ended while the list was empty is followed again.
 void player_songs_arrived();
 // True while the seek thumb is held: the music does not move it then.

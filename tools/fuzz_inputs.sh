@@ -40,7 +40,7 @@ mkdir -p "$dir/corpus" "$dir/seeds" "$dir/artifacts"
 # shellcheck disable=SC2086
 clang++ -std=c++17 $flags -fsanitize=fuzzer -I"$root" -I"$root/tests" \
     "$root/fuzz/fuzz_$target.cpp" "$root/tests/robust/input_harness.cpp" \
-    "$work/core/libtresselin_core.a" -ljpgalleg -ljpeg -lalleg $(pkg-config --libs libmpg123) -lm \
+    "$work/core/libtresselin_core.a" -ljpgalleg -ljpeg -lalleg $(pkg-config --libs libmpg123 libsyn123) -lm \
     -o "$dir/fuzz_$target"
 # The drawing harnesses load data.dat from beside the executable, as the game does.
 [ -f "$work/core/game/data.dat" ] && cp "$work/core/game/data.dat" "$dir/"

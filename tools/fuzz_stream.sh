@@ -22,7 +22,7 @@ $CXX $flags -I"$root" \
     "$root/fuzz/fuzz_stream.cpp" "$root/tests/player/stream/stream_harness.cpp" \
     "$root"/player/stream/*.cpp \
     "$root"/platform/regular_file.cpp "$root"/platform/regular_packfile.cpp \
-    $(pkg-config --cflags --libs libmpg123) -lalleg -lm \
+    $(pkg-config --cflags --libs libmpg123 libsyn123) -lalleg -lm \
     -o "$work/fuzz_stream"
 
 # Seeds: real files of every kind behind each steering pattern the harness knows, cut to the

@@ -16,7 +16,7 @@ list(APPEND STREAM_LAYER_SOURCES ${CMAKE_SOURCE_DIR}/platform/regular_file.cpp
      ${CMAKE_SOURCE_DIR}/platform/regular_packfile.cpp)
 add_library(stream_layer STATIC ${STREAM_LAYER_SOURCES})
 target_include_directories(stream_layer PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(stream_layer PUBLIC ${ALLEG_LIB} PkgConfig::MPG123 m)
+target_link_libraries(stream_layer PUBLIC ${ALLEG_LIB} PkgConfig::MPG123 PkgConfig::SYN123 m)
 
 add_executable(stream_sound_probe tools/stream_sound_probe.cpp)
 target_link_libraries(stream_sound_probe PRIVATE stream_layer)

@@ -17,6 +17,11 @@ struct AudioWatch {
     AudioDue due;
 };
 
+struct AudioPlace {
+    int start;   // -1: not told
+    int ring;
+};
+
 struct AudioSeam {
     // play_audio_stream: len samples per buffer, bits 16, stereo 0/1, freq Hz, vol and pan 0..255.
     AUDIOSTREAM *(*play)(int len, int bits, int stereo, int freq, int vol, int pan);
@@ -33,6 +38,16 @@ struct AudioSeam {
     AudioWatch (*watch)(AUDIOSTREAM *stream);
     // voice_get_position: the voice's sample, -1 while it does not play. Any thread.
     int (*position)(int voice);
+    // get_mixer_frequency: the rate every voice is mixed at; 0 while the sound library mixes
+    // nothing (no sound). Null or 0: streams play at their songs' own rates.
+    int (*mixer_rate)();
+    // Where the buffer get_buffer gave last starts in the stream's sample, and the length of
+    // that whole sample (both halves), in samples. Null: not told.
+    AudioPlace (*place)(AUDIOSTREAM *stream);
+    // Samples at the mixer's rate between the voices' position and the speakers, with the
+    // sound device's buffer full: what the mixer has mixed and the device not yet played.
+    // Null: not told.
+    int (*latency)();
 };
 
 extern const AudioSeam allegro_audio_seam;   // the real calls

@@ -13,6 +13,7 @@
 #include "player/stream/audio_seam.h"
 #include "player/stream/frame_decoder.h"
 #include "player/stream/frame_header.h"
+#include "player/stream/resampler.h"
 
 namespace {
 
@@ -24,6 +25,18 @@ constexpr double XING_TOC_SCALE = 256.0;   // table entries are 1/256ths of the 
 int channels_of(const Mp3Stream *s) { return s->stereo ? 2 : 1; }
 
 int bytes_per_second(const Mp3Stream *s) { return s->freq * 2 * channels_of(s); }
+
+int frame_bytes_out(const Mp3Stream *s) { return channels_of(s) * 2; }   // one stereo sample
+
+bool resampled(const Mp3Stream *s) { return s->freq != s->out_freq; }
+
+// The rate streams play at: the mixer's, so it never steps through a voice in fractions of a
+// sample; a song's own while the sound library tells none (no sound), where nothing is heard.
+int output_rate(int song_freq)
+{
+    const int mixer = audio_seam.mixer_rate ? audio_seam.mixer_rate() : 0;
+    return mixer > 0 ? mixer : song_freq;
+}
 
 // Truncated, as the position and seek arithmetic has always used it: 26 for 1152 samples at
 // 44100 Hz.
@@ -107,13 +120,6 @@ void publish_watch(const Mp3Stream *s)
     published = word;
 }
 
-void stop_retiring(Mp3Stream *s)
-{
-    if (s->retiring)
-        audio_seam.stop(s->retiring);
-    s->retiring = nullptr;
-}
-
 void release_audio(Mp3Stream *s)
 {
     if (watched == s)
@@ -121,17 +127,6 @@ void release_audio(Mp3Stream *s)
     if (s->audio)
         audio_seam.stop(s->audio);
     s->audio = nullptr;
-    // The song before's last sound goes too: stopped or moved, this one is not where it was.
-    stop_retiring(s);
-}
-
-// The song before plays its last sound out on its own and its voice stops at the end of its
-// sample; only then can its audio stream go.
-void retire_when_done(Mp3Stream *s)
-{
-    if (s->retiring && audio_seam.watch && audio_seam.position &&
-        audio_seam.position(audio_seam.watch(s->retiring).voice) < 0)
-        stop_retiring(s);
 }
 
 // Decodes one frame into out, in the stream's own layout whatever the frame's (the decoder was
@@ -255,12 +250,39 @@ void take_carry(Mp3Stream *s, unsigned char *out, int size, int *produced)
     s->carry_len -= n;
 }
 
+// The data of s has ended. A resampled song's last few samples are still inside the resampler
+// (its delay): they are pushed out now, unless the song chained behind goes on through the
+// resampler and brings them out itself. When the buffer has no room left for them they go into
+// the carry, and the data ends at the next poll.
+Fill data_ended(Mp3Stream *s, unsigned char *out, int size, int *produced)
+{
+    const Mp3Stream *next = s->successor;
+    if (!resampled(s) || s->drained || (next && resampled(next) && next->out_freq == s->out_freq))
+        return Fill::Ended;
+    s->drained = true;
+    const int unit = frame_bytes_out(s);
+    const int want = resampler_drain_room(s->freq, s->out_freq) * unit;
+    if (size - *produced >= want) {
+        *produced += resampler_drain(s->out_freq, reinterpret_cast<short *>(out + *produced),
+                                     (size - *produced) / unit) *
+                     unit;
+        return Fill::Ended;
+    }
+    s->carry_from = 0;
+    s->carry_len = resampler_drain(s->out_freq, reinterpret_cast<short *>(s->carry),
+                                   s->out_frame_bytes / unit) *
+                   unit;
+    take_carry(s, out, size, produced);
+    return Fill::Full;
+}
+
 // Decodes frames of s into out from *produced on until size bytes are there (Full), the data
 // has ended (Ended: the tail stays silent), or nothing decodable was found (Corrupt). When the
 // current half is used up in joined mode, the other becomes current and this one wants data.
-// Frames cut by the encoder's delay or padding give less than a frame, or nothing, so the buffer
-// rarely ends on a frame's end: the frame that does not fit is decoded into the carry, and what
-// did not fit is the start of the next buffer. The carry is empty whenever Ended is returned.
+// Frames cut by the encoder's delay or padding give less than a frame, or nothing, and a
+// resampled frame gives a varying count, so the buffer rarely ends on a frame's end: the frame
+// that does not fit is decoded into the carry, and what did not fit is the start of the next
+// buffer. The carry is empty whenever Ended is returned.
 Fill decode_into(Mp3Stream *s, unsigned char *out, int size, int *produced)
 {
     take_carry(s, out, size, produced);
@@ -275,6 +297,8 @@ Fill decode_into(Mp3Stream *s, unsigned char *out, int size, int *produced)
         window = s->selector > 0 ? s->buf1 : s->buf2;
         window_len = s->last_len == -1 ? s->half_len : s->last_len;
     }
+    const bool convert = resampled(s);
+    const int unit = frame_bytes_out(s);
 
     while (*produced < size) {
         if (window_len - s->cursor >= 3 && memcmp(window + s->cursor, "TAG", 3) == 0) {
@@ -283,7 +307,7 @@ Fill decode_into(Mp3Stream *s, unsigned char *out, int size, int *produced)
         }
         const int remaining = window_len - s->cursor;
         if (remaining <= 0)
-            return Fill::Ended;
+            return data_ended(s, out, size, produced);
         if (s->taken > 0) {   // the decoder read this frame at creation
             s->cursor += s->taken;
             s->taken = 0;
@@ -291,18 +315,26 @@ Fill decode_into(Mp3Stream *s, unsigned char *out, int size, int *produced)
             continue;
         }
         int got = 0, used = 0;
-        const bool fits = size - *produced >= s->frame_pcm_bytes;
+        const bool fits = size - *produced >= s->out_frame_bytes;
         unsigned char *at = fits ? out + *produced : s->carry;
-        const int room = fits ? size - *produced : s->frame_pcm_bytes;
-        if (!decode_frame(s, window + s->cursor, remaining, at, room, &got, &used)) {
-            const Resync r = resynchronise(s, window, window_len, at, room, &got, &used);
+        const int room = fits ? size - *produced : s->out_frame_bytes;
+        // A resampled frame is decoded at its own rate first.
+        unsigned char *decoded = convert ? s->pcm : at;
+        const int decoded_room = convert ? s->frame_pcm_bytes : room;
+        if (!decode_frame(s, window + s->cursor, remaining, decoded, decoded_room, &got, &used)) {
+            const Resync r =
+                resynchronise(s, window, window_len, decoded, decoded_room, &got, &used);
             if (r == Resync::EndOfData)
-                return Fill::Ended;
+                return data_ended(s, out, size, produced);
             if (r == Resync::Nothing)
                 return Fill::Corrupt;
         }
         s->cursor += used;
         ++s->frames_decoded;
+        if (convert && got > 0)
+            got = resampler_run(s->freq, s->out_freq, reinterpret_cast<const short *>(s->pcm),
+                                got / unit, reinterpret_cast<short *>(at), room / unit) *
+                  unit;
         if (fits) {
             *produced += got;
         } else {
@@ -314,7 +346,7 @@ Fill decode_into(Mp3Stream *s, unsigned char *out, int size, int *produced)
 
     if (s->cursor >= s->half_len) {
         if (!joined)
-            return Fill::Ended;   // the one half there is has been used up
+            return data_ended(s, out, size, produced);   // the one half there is is used up
         s->selector = -s->selector;
         s->cursor -= s->half_len;
         s->other_wanted = true;
@@ -335,85 +367,47 @@ int after_end(Mp3Stream *s)
     return MP3_POLL_OK;
 }
 
-// Two streams can share one audio stream when their frames come out alike.
+// Two streams share one audio stream when their sound comes out alike: every stream plays at
+// the mixer's rate in stereo, so any two do while the sound library tells that rate.
 bool continues(const Mp3Stream *s, const Mp3Stream *next)
 {
-    return next && next != s && !next->audio && next->freq == s->freq &&
-           next->stereo == s->stereo && next->frame_pcm_bytes == s->frame_pcm_bytes;
+    return next && next != s && !next->audio && next->out_freq == s->out_freq &&
+           next->stereo == s->stereo;
 }
 
-// A song at another rate or layout cannot go on in this audio stream; it can start its own while
-// this one's last sound is still queued, when the voice of this one can be watched.
-bool can_overlap(const Mp3Stream *s, const Mp3Stream *next)
+// Milliseconds until the sample `at` bytes into the buffer get_buffer gave last reaches the
+// speakers: the voice reaches it after the rest of what is queued before it, and the device
+// holds what the voice has mixed a little longer. -1 when the sound library cannot tell.
+int ms_until_heard(const Mp3Stream *s, int at)
 {
-    return next && next != s && !next->audio && audio_seam.watch && audio_seam.position &&
-           audio_seam.adjust;
-}
-
-int poll_once(Mp3Stream *stream);
-
-// The voice of s plays the first half of its sample, and the second half ends the sound of s
-// (the data ended at s->data_end, silence behind it). The successor starts its own audio stream
-// now, silent for as long as that sound has left, and the voice of s stops at the end of its
-// sample instead of going round to a half nobody fills any more. When the successor cannot play,
-// s drains as a last song does, drain buffers more.
-int take_over(Mp3Stream *s, int drain)
-{
-    Mp3Stream *next = s->successor;
-    const AudioWatch w = audio_seam.watch(s->audio);
-    if (mp3stream_play(next, s->asked_bytes, s->volume, s->pan) != 0) {
-        s->drain_count = drain;
-        return MP3_POLL_OK;
-    }
-    s->successor = nullptr;
-    // The song before s has played out long since, unless s lasted less than a buffer.
-    stop_retiring(s);
-    audio_seam.adjust(s->audio, s->volume, s->pan, 1000, 0);
-    const int pos = audio_seam.position(w.voice);
-    const long long left = pos < 0 ? 0 : std::max(0, s->data_end - pos);
-    next->lead_bytes = static_cast<int>(left * next->freq / s->freq) * channels_of(next) * 2;
-    next->retiring = s->audio;
-    if (watched == s)
-        publish_watch(nullptr);
-    s->audio = nullptr;
-    // Its first buffer at once: its voice starts with it, and the lead counts from now.
-    poll_once(next);
-    return MP3_POLL_FINISHED;
-}
-
-// The data of s has ended in the buffer just handed over (produced bytes of sound in it), and
-// the successor plays at another rate or layout. Where that buffer lies in the sample tells
-// whether the successor can start at once or at the poll for the other half.
-int overlap_on(Mp3Stream *s, int produced)
-{
-    const AudioWatch w = audio_seam.watch(s->audio);
-    const int frame = channels_of(s) * 2;
-    const int buffer = s->frames_per_audio_buffer * s->frame_pcm_bytes / frame;
-    // Buffers that are fragments of a half (a device period longer than a buffer) say less of
-    // where the voice is: the song ends as a last song does, and the next starts after it.
-    if (w.voice < 0 || w.due == AUDIO_DUE_NOW || w.split != buffer)
-        return after_end(s);
-    s->data_end = (w.due == AUDIO_DUE_FROM_SPLIT ? w.split : 0) + produced / frame;
-    if (w.due == AUDIO_DUE_FROM_SPLIT)
-        return take_over(s, 2);
-    s->handoff_pending = true;
-    return MP3_POLL_OK;
+    if (!audio_seam.place || !audio_seam.watch || !audio_seam.position)
+        return -1;
+    const AudioPlace place = audio_seam.place(s->audio);
+    const int voice = audio_seam.watch(s->audio).voice;
+    const int pos = voice < 0 ? -1 : audio_seam.position(voice);
+    if (place.start < 0 || place.ring <= 0 || pos < 0 || s->out_freq <= 0)
+        return -1;
+    const long long target = (place.start + at / frame_bytes_out(s)) % place.ring;
+    const long long ahead = (target - pos + place.ring) % place.ring;
+    const long long device = audio_seam.latency ? std::max(0, audio_seam.latency()) : 0;
+    return static_cast<int>((ahead + device) * 1000 / s->out_freq);
 }
 
 // The data of s has ended in the buffer out (produced bytes of it filled): the successor fills
-// the rest and takes the audio stream over, so the next song follows without a pause.
+// the rest and takes the audio stream over, so the next song follows without a pause. At
+// another rate it goes on through the resampler that still holds the last samples of s.
 int hand_on(Mp3Stream *s, unsigned char *out, int size, int produced)
 {
     Mp3Stream *next = s->successor;
     s->successor = nullptr;
+    next->first_sound_ms = ms_until_heard(s, produced);
     const Fill f = decode_into(next, out, size, &produced);
     hand_over(s, out, size);
     next->audio = s->audio;
     s->audio = nullptr;
     next->frames_per_audio_buffer = s->frames_per_audio_buffer;
+    next->audio_bytes = s->audio_bytes;
     next->asked_bytes = s->asked_bytes;
-    next->retiring = s->retiring;   // a song before s may still be playing its last sound out
-    s->retiring = nullptr;
     next->volume = s->volume;
     next->pan = s->pan;
     next->drain_count = 0;
@@ -506,7 +500,22 @@ Mp3Stream *mp3stream_create(const unsigned char *data, int len, bool last_block)
     s->audio = nullptr;
     // In the stream's layout, not the trial's (which decoded the first frame as it is).
     s->frame_pcm_bytes = facts.samples * 2 * channels_of(s);
-    s->carry = new (std::nothrow) unsigned char[static_cast<size_t>(s->frame_pcm_bytes)];
+    s->out_freq = output_rate(s->freq);
+    s->out_frame_bytes = s->frame_pcm_bytes;
+    s->first_sound_ms = -1;
+    if (resampled(s)) {
+        // A song the resampler cannot take (no memory) plays at its own rate, as without sound.
+        if (resampler_prepare(s->freq, s->out_freq, facts.samples))
+            s->pcm = new (std::nothrow) unsigned char[static_cast<size_t>(s->frame_pcm_bytes)];
+        if (s->pcm)
+            s->out_frame_bytes =
+                std::max(resampler_room(s->freq, s->out_freq, facts.samples),
+                         resampler_drain_room(s->freq, s->out_freq)) *
+                frame_bytes_out(s);
+        else
+            s->out_freq = s->freq;
+    }
+    s->carry = new (std::nothrow) unsigned char[static_cast<size_t>(s->out_frame_bytes)];
     if (!s->carry) {
         mp3stream_destroy(s);
         return nullptr;
@@ -544,12 +553,13 @@ void mp3stream_destroy(Mp3Stream *stream)
 {
     if (!stream)
         return;
-    if (stream->audio || stream->retiring)
+    if (stream->audio)
         release_audio(stream);
     delete[] stream->buf1;
     delete[] stream->buf2;
     delete[] stream->joined;
     delete[] stream->carry;
+    delete[] stream->pcm;
     delete stream->xing;
     frame_decoder_destroy(stream->decoder);
     delete stream;
@@ -565,35 +575,40 @@ int mp3stream_play(Mp3Stream *stream, int buffer_bytes, int volume, int pan)
     if (frames <= 0)
         return -1;
     // Sized by time, not bytes: a byte count that holds a third of a second at 44.1 kHz stereo
-    // holds seconds at 8 kHz, and all of it is heard before a seek or the next song.
-    const int64_t want = static_cast<int64_t>(MP3_AUDIO_BUFFER_MS) * bytes_per_second(stream) / 1000;
-    const int by_time =
-        static_cast<int>((want + stream->frame_pcm_bytes - 1) / stream->frame_pcm_bytes);
+    // holds seconds at 8 kHz, and all of it is heard before a seek or the next song. The time
+    // is counted at the rate the audio stream plays at, in frames of the song's sample count.
+    const int64_t frame_samples = stream->frame_pcm_bytes / frame_bytes_out(stream);
+    const int64_t want = static_cast<int64_t>(MP3_AUDIO_BUFFER_MS) * stream->out_freq / 1000;
+    const int by_time = static_cast<int>((want + frame_samples - 1) / frame_samples);
     frames = std::min(frames, std::max(1, by_time));
     // One poll must not run past the end of both halves while more data is due, or a legal file
     // would stop with an underrun the caller could not prevent. Only high bitrates at 16 kHz and
-    // below can get there; for them the buffer holds fewer frames. Two frames more may go into
-    // one buffer: the Info frame and the first frame cut by the encoder's delay give little.
+    // below, played at their own rate, can get there; for them the buffer holds fewer frames.
+    // Two frames more may go into one buffer: the Info frame and the first frame cut by the
+    // encoder's delay give little.
     if (stream->last_len == -1) {
         FrameFacts f{};
         f.lsf = stream->lsf;
         f.freq = stream->freq;
-        const int fit = stream->half_len / frame_max_bytes(f) - 2;
-        frames = std::max(1, std::min(frames, fit));
+        const int64_t fit = stream->half_len / frame_max_bytes(f) - 2;
+        const int64_t fit_out = fit * stream->out_freq / stream->freq;
+        frames = static_cast<int>(std::max<int64_t>(1, std::min<int64_t>(frames, fit_out)));
     }
-    const int samples = frames * stream->frame_pcm_bytes / channels_of(stream) / 2;
+    const int samples = static_cast<int>(frames * frame_samples);
     AUDIOSTREAM *audio = audio_seam.play(samples, MP3_SAMPLE_BITS, stream->stereo ? 1 : 0,
-                                         stream->freq, volume, pan);
+                                         stream->out_freq, volume, pan);
     if (!audio)
         return -1;
     stream->frames_per_audio_buffer = frames;
+    stream->audio_bytes = samples * frame_bytes_out(stream);
     stream->asked_bytes = buffer_bytes;
     stream->audio = audio;
     stream->drain_count = 0;
-    stream->handoff_pending = false;   // a stream played anew is not where it was
-    stream->lead_bytes = 0;
     stream->volume = volume;
     stream->pan = pan;
+    stream->first_sound_ms = -1;   // a stream started on its own is heard as soon as it can be
+    if (resampled(stream))
+        resampler_clear();
     publish_watch(stream);
     return 0;
 }
@@ -613,19 +628,12 @@ int poll_once(Mp3Stream *stream)
     Mp3Stream *s = stream;
     if (!s || !s->audio)
         return MP3_POLL_NOT_PLAYING;
-    retire_when_done(s);
     unsigned char *out = static_cast<unsigned char *>(audio_seam.get_buffer(s->audio));
     if (!out)
         return MP3_POLL_OK;
-    const int size = s->frames_per_audio_buffer * s->frame_pcm_bytes;
+    const int size = s->audio_bytes;
     memset(out, 0, static_cast<size_t>(size));
 
-    if (s->handoff_pending) {
-        // The voice has reached the half where the data ends; this one stays silent.
-        hand_over(s, out, size);
-        s->handoff_pending = false;
-        return take_over(s, 1);
-    }
     if (s->drain_count > 0) {
         // Two silent buffers after the last data: when the second is asked for, the sound library
         // has moved on to the first, so everything audible has been played.
@@ -638,14 +646,6 @@ int poll_once(Mp3Stream *stream)
     }
 
     int produced = 0;
-    if (s->lead_bytes > 0) {
-        produced = std::min(size, s->lead_bytes);   // silence: out is cleared
-        s->lead_bytes -= produced;
-        if (produced == size) {
-            hand_over(s, out, size);
-            return MP3_POLL_OK;
-        }
-    }
     const Fill f = decode_into(s, out, size, &produced);
     if (f == Fill::Corrupt) {
         hand_over(s, out, size);
@@ -655,8 +655,6 @@ int poll_once(Mp3Stream *stream)
     if (f == Fill::Ended && s->last_len != -1 && continues(s, s->successor))
         return hand_on(s, out, size, produced);
     hand_over(s, out, size);
-    if (f == Fill::Ended && s->last_len != -1 && can_overlap(s, s->successor))
-        return overlap_on(s, produced);
     return f == Fill::Ended ? after_end(s) : MP3_POLL_OK;
 }
 
@@ -734,6 +732,7 @@ void mp3stream_restart_data(Mp3Stream *stream)
     stream->drain_count = 0;
     stream->carry_len = 0;   // the old place's sound
     stream->taken = 0;
+    stream->drained = false;
     frame_decoder_reset(stream->decoder);
 }
 
@@ -750,7 +749,7 @@ bool mp3stream_chain(Mp3Stream *stream, Mp3Stream *next)
 {
     if (!stream)
         return false;
-    stream->successor = continues(stream, next) || can_overlap(stream, next) ? next : nullptr;
+    stream->successor = continues(stream, next) ? next : nullptr;
     return stream->successor != nullptr;
 }
 

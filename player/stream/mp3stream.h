@@ -5,7 +5,8 @@
 // The caller hands the file over in blocks (two halves of half_len bytes, refilled in turn) and
 // polls once per main-loop pass; the poll decodes frames only when the sound library asks for a
 // buffer, and never more than one buffer's worth. This level never touches files (song.h does).
-// Everything is allocated by mp3stream_create; playing allocates nothing.
+// Everything is allocated by mp3stream_create; playing allocates nothing (but for the
+// resampler's switch to another rate where a chained song at another rate takes over).
 //
 // Owns: every Mp3Stream it creates, and the audio stream of each while it plays. Callers read the
 // fields freely (the player shows position and bitrate, tests look inside) but change them only
@@ -25,7 +26,7 @@ constexpr int MP3_SAMPLE_BITS = 16;        // every stream plays 16-bit samples
 // Sound per audio buffer, whatever the rate: long enough that a main-loop pass that comes late
 // (a busy machine, a slow redraw) still refills in time. What is queued is never heard as a
 // delay: a seek makes the audio stream anew, and the next song is handed the same stream.
-// Whole frames, so it is rounded up to the next frame.
+// Whole frames' worth of samples, so it is rounded up to the next frame.
 constexpr int MP3_AUDIO_BUFFER_MS = 250;
 
 // Poll results.
@@ -70,6 +71,8 @@ struct Mp3Stream {
     int freq;                // sampling frequency in Hz
     bool stereo;             // always: a mono frame sounds on both channels, and a file whose
                              //   frames change mode keeps its stereo ones
+                             // freq is the song's own rate: position, length and seek count in
+                             //   its frames; what the audio stream gets is at out_freq
     int bits;                // 16
     int frames_per_audio_buffer;   // each audio buffer holds this many frames' PCM; set by
                                    //   mp3stream_play
@@ -82,16 +85,19 @@ struct Mp3Stream {
     Mp3Stream *successor;          // not owned: the next song, taking over the audio stream
                                    //   the moment this one's data ends (mp3stream_chain)
     int asked_bytes;               // the buffer bytes the last play asked for
-    bool handoff_pending;          // the data ended in the first half of the audio stream's
-                                   //   sample; the successor starts at the poll for the second
-    int data_end;                  // where in that sample (both halves) the data ends
-    int lead_bytes;                // silence still to hand over before the first frame: this
-                                   //   song took over from one at another rate, and starts as
-                                   //   that one's sound ends
-    AUDIOSTREAM *retiring;         // that song's audio stream, playing its last sound out on
-                                   //   its own; stopped once its voice has stopped
-    unsigned char *carry;          // one frame's PCM room: a frame decoded when the audio
-                                   //   buffer had less room left, kept for the next buffer
+    int out_freq;                  // the rate the audio stream plays at: the mixer's, or freq
+                                   //   while the sound library tells none
+    unsigned char *pcm;            // one frame's decode on its way to the resampler (while
+                                   //   freq differs from out_freq), else none
+    int out_frame_bytes;           // PCM bytes one frame gives at out_freq, at most
+    int audio_bytes;               // PCM bytes of each audio buffer; set by mp3stream_play
+    bool drained;                  // the data ended and the resampler gave out its last samples
+    int first_sound_ms;            // a successor that took the audio stream over: milliseconds
+                                   //   from that poll until its first sample reaches the
+                                   //   speakers; -1 when the sound library cannot tell
+    unsigned char *carry;          // one frame's PCM room at out_freq (and the resampler's
+                                   //   last samples): a frame decoded when the audio buffer had
+                                   //   less room left, kept for the next buffer
     int carry_from, carry_len;     // the carry's bytes still to hand over
     int taken;                     // bytes at the cursor the decoder has read already (an Info
                                    //   frame, at creation), else 0
@@ -104,7 +110,8 @@ Mp3Stream *mp3stream_create(const unsigned char *data, int len, bool last_block)
 // Stops output if playing and frees everything; none is allowed.
 void mp3stream_destroy(Mp3Stream *stream);
 
-// Starts output with buffer_bytes of PCM per audio buffer (rounded down to whole frames), volume
+// Starts output with buffer_bytes of PCM per audio buffer (rounded down to whole frames' PCM at
+// the song's layout; the audio stream holds that many samples at the mixer's rate), volume
 // and pan 0..255. 0 when playing (or already playing); -1 when buffer_bytes is smaller than one
 // frame's PCM or the sound library gives no audio stream.
 int mp3stream_play(Mp3Stream *stream, int buffer_bytes, int volume, int pan);
@@ -138,13 +145,13 @@ void mp3stream_restart_data(Mp3Stream *stream);
 // otherwise be heard only after what was queued before it. Does nothing when not playing.
 void mp3stream_restart_audio(Mp3Stream *stream);
 
-// Lets next (a stream created and not playing) follow stream without a break. At the same rate
-// and layout, the poll that finds stream's data ended fills the rest of that buffer from next,
-// hands the audio stream over to next and returns MP3_POLL_FINISHED. At another, next starts an
-// audio stream of its own, silent until stream's last sound has played, once that sound is
-// queued; stream's audio stream plays it out and stops by itself (next's polls free it), and
-// MP3_POLL_FINISHED comes then. False, and nothing chained, when next cannot follow (another
-// rate while the sound library gives no watch): it must then be started on its own. next must
+// Lets next (a stream created and not playing) follow stream without a break: the poll that
+// finds stream's data ended fills the rest of that buffer from next, hands the audio stream over
+// to next and returns MP3_POLL_FINISHED. Every stream plays at the mixer's rate whatever its
+// song's, so any song can follow any other; a song at another rate than the one before goes on
+// through the same resampler, from that one's last samples. next->first_sound_ms then tells when
+// next is heard. False, and nothing chained, when next cannot follow (the sound library tells no
+// mixer rate, and the two songs' rates differ): it must then be started on its own. next must
 // outlive the chain or be unchained first (mp3stream_chain(stream, nullptr)).
 bool mp3stream_chain(Mp3Stream *stream, Mp3Stream *next);
 

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // What the mixer makes of the songs, heard through the sound device: the game plays a playlist
-// into ALSA's file sink, read at a card's pace, and the capture is compared with what mpg123 decodes from the same
-// files. A song at the mixer's own rate comes out sample for sample as decoded (within one
-// step of 16 bits); tones at 8, 22.05 and 48 kHz come out at their pitch and clean (what is not
-// the tone lies far below it); volume and pan still apply.
+// into ALSA's file sink, read at a card's pace, and the capture is compared with what mpg123
+// decodes from the same files. A song at the mixer's own rate comes out sample for sample as
+// decoded (within one step of 16 bits); tones at 8, 22.05 and 48 kHz come out at mpg123's pitch
+// within 0.02 % and as clean as mpg123 decodes them (what is not the tone lies no higher above
+// it than in the decode); volume and pan still apply.
 #include "support/captured_sound.h"
 #include "support/e2e.h"
 #include "support/paced_card.h"
@@ -302,25 +303,30 @@ TEST_F(MixerE2E, SongsComeOutAsDecodedAtTheMixersRateAndCleanAtOthers)
                               << capture.left[at + first_off] << " for "
                               << own.left[edge + first_off];
         } else {
-            // The pitch: the mixer steps through a song in 1/256 of a sample, and 8000 / 44100
-            // rounds down by 0.95 %, a sixth of a semitone; anything wrong is far more.
+            // The pitch, and with it the speed: within 0.02 % of the decode's. The mixer itself,
+            // stepping through a voice at another rate in 1/256 of a sample, was 0.95 % flat at
+            // 8 kHz and 0.23 % at 48 kHz; the resampler is exact to far below that.
             const size_t own_edge = edge * s.rate / MIXER_RATE;
             const double want_hz =
                 crossing_hz(own.left, own_edge, own.frames() - 2 * own_edge, s.rate);
             const double got_hz = crossing_hz(capture.left, at, body, MIXER_RATE);
-            EXPECT_NEAR(got_hz, want_hz, want_hz * 0.012) << "played at the wrong speed";
-            // Clean: in every fifth of a second, what is not the tone lies far below it. The
-            // mixer's interpolation leaves about -45 dB; the nearest input sample instead of
-            // the blend of two leaves about -20 dB.
-            const size_t window = MIXER_RATE / 5;
-            double worst = -200;
-            for (size_t w = 0; w + window <= body; w += window) {
+            EXPECT_NEAR(got_hz, want_hz, want_hz * 0.0002) << "played at the wrong speed";
+            // Clean: in every fifth of a second, what is not the tone lies as far below it as
+            // in mpg123's decode (the encoder's own noise), within 3 dB. The mixer's
+            // interpolation left about -45 dB, the nearest input sample about -20 dB.
+            const size_t window = MIXER_RATE / 5, own_window = static_cast<size_t>(s.rate) / 5;
+            double worst = -200, own_worst = -200;
+            for (size_t w = 0; w + window <= body; w += window)
                 worst =
                     std::max(worst, off_sine_db(capture.left, at + w, window, got_hz, MIXER_RATE));
-            }
-            EXPECT_LT(worst, -30) << "the resampled tone is not clean";
-            std::printf("[ %s ] %d Hz: %.1f Hz for %.1f Hz, %.1f dB beside the tone\n", s.name,
-                        s.rate, got_hz, want_hz, worst);
+            for (size_t w = own_edge; w + own_window <= own.frames() - own_edge; w += own_window)
+                own_worst = std::max(own_worst,
+                                     off_sine_db(own.left, w, own_window, want_hz, s.rate));
+            EXPECT_LT(worst, own_worst + 3) << "the resampled tone is not as clean as decoded";
+            std::printf("[ %s ] %d Hz: %.3f Hz for %.3f Hz (%+.4f %%), %.1f dB beside the tone "
+                        "(decoded: %.1f dB)\n",
+                        s.name, s.rate, got_hz, want_hz, 100 * (got_hz / want_hz - 1), worst,
+                        own_worst);
         }
         from = start + static_cast<long>(frames);
     }

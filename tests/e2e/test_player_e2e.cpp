@@ -219,12 +219,12 @@ private:
 
 struct GapCase {
     const char *what;
-    int song_rate;         // Hz the first song is made at
-    int next_rate;         // and the second
-    const char *encoder;   // lame's options
-    int busy;              // processes keeping the cores busy while the songs play
-    int limit_ms;          // the longest silence allowed between the songs
+    int song_rate;   // Hz the first song is made at
+    int next_rate;   // and the second
+    int busy;        // processes keeping the cores busy while the songs play
 };
+// The longest silence allowed between two songs, whatever their rates.
+constexpr double GAP_LIMIT_MS = 5;
 
 // Plays two 4 s songs in a row and measures, in the capture, the longest silence between the
 // first song's last 50 ms window and the second song's first lasting run: the device runs at
@@ -237,11 +237,14 @@ void measure_gap(const GapCase &c, double *gap_ms)
     const std::string capture = dir + "/capture.raw";
     for (const auto &[name, hz, rate] : {std::tuple<const char *, double, int>{"a.mp3", FIRST_HZ, c.song_rate},
                                          {"b.mp3", SECOND_HZ, c.next_rate}}) {
+        // lame picks a lower rate by itself at low bitrates unless told the song's; below
+        // 64 kbit/s its first frame at 22.05 kHz has no room for the Info tag, without which
+        // the encoder's padding is played as the silence it is.
         char cmd[512];
         snprintf(cmd, sizeof cmd,
                  "cd '%s' && sox -q -R -n -r %d -c 2 -b 16 t.wav synth 4 sine %g vol 0.5 && "
-                 "lame --quiet %s t.wav %s && rm t.wav",
-                 dir.c_str(), rate, hz, c.encoder, name);
+                 "lame --quiet -b %d --resample %g t.wav %s && rm t.wav",
+                 dir.c_str(), rate, hz, rate >= 32000 ? 128 : 64, rate / 1000.0, name);
         ASSERT_EQ(run_cmd(cmd), 0) << "sox and lame make the songs";
     }
     std::ofstream(dir + "/config.txt") << shipped_config() << alsa_capture_config(capture, RATE);
@@ -300,46 +303,22 @@ void measure_gap(const GapCase &c, double *gap_ms)
     const std::string raw = read_text(capture);
     size_t longest = 0, quiet = 0;
     for (size_t f = last_a * WINDOW; f < (first_b + 1) * WINDOW && f * 4 + 1 < raw.size(); f++) {
-        const int v = (static_cast<unsigned char>(raw[f * 4]) |
-                       static_cast<unsigned char>(raw[f * 4 + 1]) << 8) -
-                      32768;
+        const int v = captured_left(raw, f);
         quiet = std::abs(v) < 64 ? quiet + 1 : 0;
         longest = std::max(longest, quiet);
     }
     *gap_ms = longest * 1000.0 / RATE;
     std::printf("[ gap ] %s: %.1f ms of silence between the songs in the capture\n", c.what,
                 *gap_ms);
-    EXPECT_LE(*gap_ms, c.limit_ms) << kinds;
+    EXPECT_LE(*gap_ms, GAP_LIMIT_MS) << kinds;
 
     // Nor may the second start over the end of the first: from the first song's first sound to
-    // where the zero crossings come at the second's spacing (and keep coming), its whole 4 s
-    // must pass. A tone over another crosses zero about as often as the higher one does.
-    const auto left = [&](size_t f) {
-        return (static_cast<unsigned char>(raw[f * 4]) |
-                static_cast<unsigned char>(raw[f * 4 + 1]) << 8) -
-               32768;
-    };
+    // where the second's tone begins, its whole 4 s must pass.
     const size_t frames = raw.size() / 4;
     size_t start = 0;
-    while (start < frames && std::abs(left(start)) < 64)
+    while (start < frames && std::abs(captured_left(raw, start)) < 64)
         start++;
-    const double spacing_a = RATE / FIRST_HZ / 2, spacing_b = RATE / SECOND_HZ / 2;
-    const double between = (spacing_a + spacing_b) / 2;
-    size_t onset = 0, last_cross = start, run_from = 0;
-    int short_run = 0;
-    for (size_t f = start + 1; f < frames && onset == 0; f++) {
-        if ((left(f - 1) < 0) == (left(f) < 0))
-            continue;
-        if (static_cast<double>(f - last_cross) < between && left(f - 1) != 0) {
-            if (short_run++ == 0)
-                run_from = last_cross;
-            if (short_run >= 40)
-                onset = run_from;
-        } else {
-            short_run = 0;
-        }
-        last_cross = f;
-    }
+    const size_t onset = tone_onset(raw, start, FIRST_HZ, SECOND_HZ, RATE);
     ASSERT_GT(onset, start) << "the second song's tone is found";
     const double first_ms = (onset - start) * 1000.0 / RATE;
     std::printf("[ gap ] %s: the first song lasted %.1f ms\n", c.what, first_ms);
@@ -351,17 +330,21 @@ void measure_gap(const GapCase &c, double *gap_ms)
 }   // namespace
 
 // Two songs in a row through the real sound system: what the device gets between the end of
-// the first and the start of the second is no longer than 150 ms of silence, everything
-// included (the handing on, the mixer, a main loop that comes round late), also with every
-// core kept busy; at 8 kHz, where a frame lasts 72 ms, 300 ms.
+// the first and the start of the second is no longer than 5 ms of silence, everything included
+// (the handing on, the resampler, the mixer, a main loop that comes round late), at the same
+// rate and between rates, also with every core kept busy. Every song reaches the mixer at its
+// rate, so one audio stream carries them all.
 TEST_F(PlayerE2E, TheSecondSongFollowsTheFirstWithoutAGap)
 {
     const GapCase cases[] = {
-        {"44.1 kHz, idle", 44100, 44100, "-b 128", 0, 150},
-        {"44.1 kHz, both cores busy", 44100, 44100, "-b 128", 2, 150},
-        {"8 kHz, idle", 8000, 8000, "-b 32", 0, 300},
-        {"44.1 kHz, then 48 kHz", 44100, 48000, "-b 128", 0, 150},
-        {"48 kHz, then 44.1 kHz, both cores busy", 48000, 44100, "-b 128", 2, 150},
+        {"44.1 kHz, idle", 44100, 44100, 0},
+        {"44.1 kHz, both cores busy", 44100, 44100, 2},
+        {"8 kHz, idle", 8000, 8000, 0},
+        {"44.1 kHz, then 48 kHz", 44100, 48000, 0},
+        {"48 kHz, then 44.1 kHz, both cores busy", 48000, 44100, 2},
+        {"8 kHz, then 48 kHz", 8000, 48000, 0},
+        {"48 kHz, then 8 kHz, both cores busy", 48000, 8000, 2},
+        {"22.05 kHz, then 32 kHz", 22050, 32000, 0},
     };
     for (const GapCase &c : cases) {
         SCOPED_TRACE(c.what);

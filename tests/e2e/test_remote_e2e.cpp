@@ -6,10 +6,12 @@
 // session bus the game starts as before and says so in one line.
 #include "support/captured_sound.h"
 #include "support/e2e.h"
+#include "support/paced_card.h"
 #include "support/playlist_record.h"
 
 #include <algorithm>
 #include <allegro.h>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -18,8 +20,10 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 #include <thread>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -96,28 +100,37 @@ long wakeups(int pid)
     return -1;
 }
 
-// Two songs in the playlist of an earlier run and the sound going into a file; the game under
-// its own session bus, whose address the returned Bus holds. Empty address when it failed.
-Bus start_under_bus(GameRun &run, const std::string &capture)
+struct SongSpec {
+    const char *name;
+    double hz;
+    int secs;
+};
+const std::vector<SongSpec> TWO_SONGS = {{"a.mp3", FIRST_HZ, FIRST_SECS},
+                                         {"b.mp3", SECOND_HZ, SECOND_SECS}};
+
+// The songs in the playlist of an earlier run and the sound going into sound_path through
+// ALSA's file sink (a file, or a paced card's pipe); the game under its own session bus, whose
+// address the returned Bus holds. Empty address when it failed.
+Bus start_under_bus(GameRun &run, const std::string &sound_path,
+                    const std::vector<SongSpec> &songs = TWO_SONGS)
 {
     const std::string dir = run.folder();
     std::string list;
-    for (const auto &[name, hz, secs] :
-         {std::tuple<const char *, double, int>{"a.mp3", FIRST_HZ, FIRST_SECS},
-          {"b.mp3", SECOND_HZ, SECOND_SECS}}) {
+    for (const SongSpec &song : songs) {
         char cmd[512];
         snprintf(cmd, sizeof cmd,
                  "cd '%s' && sox -q -R -n -r 44100 -c 2 -b 16 t.wav synth %d sine %g vol 0.5 && "
                  "lame --quiet -b 128 t.wav %s && rm t.wav",
-                 dir.c_str(), secs, hz, name);
+                 dir.c_str(), song.secs, song.hz, song.name);
         EXPECT_EQ(run_cmd(cmd), 0) << "sox and lame make the songs";
-        const std::string path = dir + "/" + name;
-        list += playlist_record(path, name, static_cast<long>(read_text(path).size()), secs);
+        const std::string path = dir + "/" + song.name;
+        list += playlist_record(path, song.name, static_cast<long>(read_text(path).size()),
+                                song.secs);
     }
     std::ofstream(dir + "/mplayer/playlist.als", std::ios::binary) << list;
     std::ofstream(dir + "/config.txt")
-        << shipped_config() << "\n[player]\nmedia_n = 2\n"
-        << alsa_capture_config(capture);
+        << shipped_config() << "\n[player]\nmedia_n = " << songs.size() << "\n"
+        << alsa_capture_config(sound_path);
     // The game under its own session bus; the bus's address and the game's pid are left in
     // the start folder for the test's dbus-send and for counting its wake-ups.
     std::ofstream(dir + "/under_bus.sh")
@@ -266,4 +279,156 @@ TEST_F(RemoteE2E, WithoutASessionBusTheGameStartsAndSaysOneLine)
     EXPECT_TRUE(wait_until([&] { return run.shoot() && shows_play_button(run, skin_file.get()); }));
     run.alt_x();
     EXPECT_EQ(run.wait_exit(20), 0) << run.output();
+}
+
+namespace {
+
+long long wall_us()
+{
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// When the capture grew, sampled every millisecond on a thread of its own: the paced card
+// writes each period as it takes it, so the time a byte arrived is the time it was heard.
+class CaptureClock {
+public:
+    explicit CaptureClock(std::string path) : path_(std::move(path))
+    {
+        thread_ = std::thread([this] {
+            long long last = -1;
+            while (!stop_) {
+                struct stat st {};
+                if (stat(path_.c_str(), &st) == 0 && st.st_size != last) {
+                    last = st.st_size;
+                    marks_.push_back({wall_us(), last});
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+    }
+    ~CaptureClock() { finish(); }
+    CaptureClock(const CaptureClock &) = delete;
+    CaptureClock &operator=(const CaptureClock &) = delete;
+    void finish()
+    {
+        stop_ = true;
+        if (thread_.joinable())
+            thread_.join();
+    }
+    // When frame f (44.1 kHz stereo, 4 bytes) was heard: the moment the capture first held it,
+    // less its place in the period that arrived then. -1 when it never arrived.
+    long long heard_us(size_t f) const
+    {
+        const long long byte = static_cast<long long>(f) * 4;
+        for (size_t i = 1; i < marks_.size(); i++)
+            if (marks_[i].size > byte)
+                return marks_[i].when + (byte - marks_[i - 1].size) / 4 * 1000000 / RATE;
+        return -1;
+    }
+
+private:
+    struct Mark {
+        long long when, size;
+    };
+    std::string path_;
+    std::vector<Mark> marks_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+// The first PropertiesChanged that dbus-monitor printed naming title, in microseconds of the
+// wall clock; -1 when none did.
+long long told_us(const std::string &monitor, const std::string &title)
+{
+    long long when = -1;
+    size_t at = 0;
+    while (at < monitor.size()) {
+        size_t end = monitor.find('\n', at);
+        if (end == std::string::npos)
+            end = monitor.size();
+        const std::string line = monitor.substr(at, end - at);
+        at = end + 1;
+        const size_t t = line.find("signal time=");
+        if (t != std::string::npos) {
+            when = static_cast<long long>(atof(line.c_str() + t + 12) * 1e6);
+            if (line.find("member=PropertiesChanged") == std::string::npos)
+                when = -1;
+        } else if (when >= 0 && line.find("\"" + title + "\"") != std::string::npos) {
+            return when;
+        }
+    }
+    return -1;
+}
+
+}   // namespace
+
+// Through a card that takes sound at its pace, as a player hears it: Next pressed in the last
+// half second of a song goes to the song after it, though that one is already queued behind
+// it, and the desktop is told of a song when its first sample is heard, within 50 ms.
+TEST_F(RemoteE2E, NextNearTheEndGoesToTheSongHeardNextAndTheTitleChangesWhenHeard)
+{
+    if (bus_tools_missing() || run_cmd("command -v dbus-monitor >/dev/null") != 0)
+        GTEST_SKIP() << "dbus-run-session, dbus-send and dbus-monitor needed";
+    constexpr double A_HZ = 440, B_HZ = 660, C_HZ = 990;
+    constexpr int A_SECS = 4, B_SECS = 3, C_SECS = 3;
+    GameRun run(nullptr);
+    const std::string dir = run.folder();
+    const std::string capture = dir + "/capture.raw";
+    PacedCard card(dir + "/card", capture, RATE);
+    ASSERT_TRUE(card.running());
+    const Bus bus = start_under_bus(
+        run, dir + "/card", {{"a.mp3", A_HZ, A_SECS}, {"b.mp3", B_HZ, B_SECS}, {"c.mp3", C_HZ, C_SECS}});
+    ASSERT_FALSE(bus.address.empty()) << run.output();
+    run.move(ASIDE_X, ASIDE_Y);
+    const std::string monitor = dir + "/monitor.txt";
+    const std::string pid = run_capture(
+        "DBUS_SESSION_BUS_ADDRESS='" + bus.address +
+        "' dbus-monitor --session \"type='signal',member='PropertiesChanged'\" > '" + monitor +
+        "' 2>&1 & echo $!");
+    ASSERT_TRUE(wait_until([&] { return !read_text(monitor).empty(); })) << "dbus-monitor runs";
+    CaptureClock clock(capture);
+
+    bus.call("PlayPause");
+    // Heard: the capture grows at the card's pace. The last 0.35 s of the first song.
+    ASSERT_TRUE(wait_until(
+        [&] { return windows_of(capture, A_HZ) >= (A_SECS * 20) - 7; }, 30000))
+        << "the first song is heard";
+    bus.call("Next");
+    ASSERT_TRUE(wait_until([&] { return windows_of(capture, C_HZ) >= 10; }, 30000))
+        << "the third song comes after the second";
+    clock.finish();
+    run_cmd("kill " + pid);
+    EXPECT_EQ(value_of(bus.get("Metadata"), "xesam:title"), "c.mp3");
+    run.alt_x();
+    EXPECT_EQ(run.wait_exit(20), 0) << run.output();
+
+    // Every song in turn, the second whole: Next went to it, not past it.
+    const std::string kinds = classify(capture, {{'A', A_HZ}, {'B', B_HZ}, {'C', C_HZ}});
+    std::string order;
+    size_t b_windows = 0;
+    for (const SoundRun &r : runs_of(kinds))
+        if ((r.kind == 'A' || r.kind == 'B' || r.kind == 'C') && r.len >= 3 &&
+            (order.empty() || order.back() != r.kind)) {
+            order += r.kind;
+            if (r.kind == 'B')
+                b_windows = r.len;
+        }
+    EXPECT_EQ(order, "ABC") << kinds;
+    EXPECT_GE(b_windows, static_cast<size_t>(B_SECS * 20 - 2)) << "the second song from its start";
+
+    // The third follows the second by itself: the desktop hears of it as it is heard.
+    const std::string raw = read_text(capture);
+    const size_t b_at = kinds.find('B');
+    ASSERT_NE(b_at, std::string::npos);
+    const size_t c_onset = tone_onset(raw, (b_at + 20) * WINDOW, B_HZ, C_HZ);
+    ASSERT_GT(c_onset, 0u) << kinds;
+    const long long heard = clock.heard_us(c_onset);
+    const long long told = told_us(read_text(monitor), "c.mp3");
+    ASSERT_GT(heard, 0);
+    ASSERT_GT(told, 0) << read_text(monitor).substr(0, 2000);
+    std::printf("[ told ] the third song's title %+.1f ms after its first sample was heard\n",
+                (told - heard) / 1000.0);
+    EXPECT_LE(std::llabs(told - heard), 50000) << "told " << (told - heard) / 1000 << " ms off";
 }

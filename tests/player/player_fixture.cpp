@@ -141,7 +141,8 @@ void PlayerTest::SetUp()
     reset_player_state();
     fake_sound = FakeSound{};
     audio_seam = AudioSeam{fake_play,   fake_get_buffer, fake_free_buffer, fake_stop,
-                           fake_adjust, nullptr,         nullptr};
+                           fake_adjust, nullptr,         nullptr,          nullptr,
+                           nullptr,     nullptr};
     ASSERT_FALSE(songs_dir().empty());
 }
 

@@ -2,6 +2,12 @@
 // Play, pause, stop, seek, volume and pan, and the feed that moves on when a song ends.
 #include "player_fixture.h"
 
+#include "player/remote.h"
+#include "player/stream/audio_seam.h"
+#include "player/stream/mp3stream.h"
+#include "player/transport.h"
+#include "video/event_wait.h"
+
 #include <fstream>
 
 namespace {
@@ -344,4 +350,94 @@ TEST_F(PlayerTest, NoSoundStreamMeansNoPlaying)
     EXPECT_EQ(player_state.song, nullptr);
     EXPECT_EQ(music_service, nullptr);
     EXPECT_EQ(fake_sound.plays, 2) << "each song was tried once";
+}
+
+namespace {
+
+// A sound library that tells where things stand: every buffer is given at the start of a sample
+// far longer than a song, the voice stays at its start, and the device holds nothing. So a song
+// that takes the sound over is heard as far ahead as its first sample lies in that buffer plus
+// one HEARD_MS lead: HEARD_MS after the hand-over, at the least.
+constexpr int HEARD_MS = 400;
+long long fake_clock_ms = 0;
+long long fake_now() { return fake_clock_ms; }
+AudioWatch lead_watch(AUDIOSTREAM *) { return {0, 0, AUDIO_DUE_NOW}; }
+int lead_position(int) { return 0; }
+AudioPlace lead_place(AUDIOSTREAM *) { return {44100 * HEARD_MS / 1000, 1 << 24}; }
+int no_latency() { return 0; }
+
+// The sound library behind the fixture's stand-in tells where the sound stands.
+void tell_where_sound_is()
+{
+    audio_seam.watch = lead_watch;
+    audio_seam.position = lead_position;
+    audio_seam.place = lead_place;
+    audio_seam.latency = no_latency;
+}
+
+// The fake clock for the life of the object, then the real one back.
+struct FakeClock {
+    WaitSource real = wait_source;
+    FakeClock() { wait_source.now_ms = fake_now; }
+    ~FakeClock() { wait_source = real; }
+};
+
+}   // namespace
+
+// The song that follows is queued behind the one heard a while before it is heard: until then
+// the window and the desktop still name the song heard, and Next counts from it, so Next in
+// that while goes to the queued song itself, from its start, not past it.
+TEST_F(PlayerTest, TheNextSongIsNamedWhenHeardAndNextCountsFromTheSongHeard)
+{
+    const FakeClock clock;
+    tell_where_sound_is();
+    open_player();
+    add({"song1.mp3", "song2.mp3", "song3.mp3", "song4.mp3"});
+    click_box(BOX_PLAY);
+    ASSERT_TRUE(run_until([] { return player_state.queued_index == 1; })) << "song 2 never came";
+    EXPECT_EQ(playing_number(), 1) << "song 1 is still heard";
+    EXPECT_TRUE(ends_with(player_state.current_path, "/song2.mp3")) << "song 2 is fed";
+    EXPECT_GE(player_ms_to_song_change(), HEARD_MS) << "the loop wakes when it is heard";
+    fake_clock_ms += player_ms_to_song_change() - 1;
+    passes(1);
+    EXPECT_EQ(playing_number(), 1) << "a millisecond before song 2 is heard";
+    fake_clock_ms += 1;
+    passes(1);
+    EXPECT_EQ(playing_number(), 2) << "song 2 is heard";
+    EXPECT_EQ(player_ms_to_song_change(), WAIT_NO_DEADLINE);
+
+    // Song 3 queued behind song 2: Next goes to song 3, from its start.
+    ASSERT_TRUE(run_until([] { return player_state.queued_index == 2; })) << "song 3 never came";
+    EXPECT_EQ(playing_number(), 2);
+    remote_carry_out(RemoteCommand::NEXT);
+    EXPECT_EQ(playing_number(), 3) << "Next from song 2, the one heard";
+    EXPECT_EQ(player_state.queued_index, -1);
+    EXPECT_EQ(mp3stream_get_position_secs(player_state.song->stream), 0) << "from its start";
+    passes(2);
+    EXPECT_EQ(playing_number(), 3);
+}
+
+// Paused while the next song is queued: the song heard has no sound left to resume, so the
+// queued one is named, and play starts it from its beginning (its sound so far was all queued,
+// and pausing dropped it).
+TEST_F(PlayerTest, PausedWhileTheNextSongIsQueuedItIsNamedAndStartsOver)
+{
+    const FakeClock clock;
+    tell_where_sound_is();
+    open_player();
+    add({"song1.mp3", "song2.mp3"});
+    click_box(BOX_PLAY);
+    ASSERT_TRUE(run_until([] { return player_state.queued_index == 1; })) << "song 2 never came";
+    passes(3);   // song 2 is fed on, a second of it queued
+    ASSERT_EQ(player_state.queued_index, 1);
+    ASSERT_GE(player_state.song->stream->frames_decoded, 30);
+    click_box(BOX_PAUSE);
+    EXPECT_FALSE(player_state.playing);
+    EXPECT_EQ(playing_number(), 2) << "song 2 is the one paused";
+    EXPECT_EQ(player_ms_to_song_change(), WAIT_NO_DEADLINE);
+    click_box(BOX_PLAY);
+    ASSERT_TRUE(player_state.playing);
+    EXPECT_EQ(playing_number(), 2);
+    passes(1);
+    EXPECT_LE(player_state.song->stream->frames_decoded, 20) << "from its beginning";
 }

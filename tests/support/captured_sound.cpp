@@ -30,10 +30,7 @@ std::vector<Window> windows(const std::string &raw_path, int rate, size_t from_w
         double energy = 0;
         int crossings = 0, prev = 0;
         for (size_t i = 0; i < len; i++) {
-            const size_t at = (w * len + i) * 4;
-            const int v = (static_cast<unsigned char>(raw[at]) |
-                           static_cast<unsigned char>(raw[at + 1]) << 8) -
-                          32768;
+            const int v = captured_left(raw, w * len + i);
             energy += static_cast<double>(v) * v;
             if (i > 0 && (prev < 0) != (v < 0))
                 crossings++;
@@ -98,6 +95,35 @@ std::vector<SoundRun> runs_of(const std::string &kinds)
         runs.back().len++;
     }
     return runs;
+}
+
+int captured_left(const std::string &raw, size_t f)
+{
+    return (static_cast<unsigned char>(raw[f * 4]) |
+            static_cast<unsigned char>(raw[f * 4 + 1]) << 8) -
+           32768;
+}
+
+size_t tone_onset(const std::string &raw, size_t from, double hz_low, double hz_high, int rate)
+{
+    const size_t frames = raw.size() / 4;
+    const double between = (rate / hz_low + rate / hz_high) / 4;   // half periods, averaged
+    size_t last_cross = from, run_from = 0;
+    int short_run = 0;
+    for (size_t f = from + 1; f < frames; f++) {
+        if ((captured_left(raw, f - 1) < 0) == (captured_left(raw, f) < 0))
+            continue;
+        if (static_cast<double>(f - last_cross) < between && captured_left(raw, f - 1) != 0) {
+            if (short_run++ == 0)
+                run_from = last_cross;
+            if (short_run >= 40)
+                return run_from;
+        } else {
+            short_run = 0;
+        }
+        last_cross = f;
+    }
+    return 0;
 }
 
 double sox_hz(const std::string &raw_path, size_t from, size_t len, int rate)

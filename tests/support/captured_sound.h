@@ -41,5 +41,14 @@ std::vector<SoundRun> runs_of(const std::string &kinds);
 // stopped); false when it still grows after timeout_ms.
 bool capture_goes_quiet(const std::string &raw_path, int timeout_ms = 10000);
 
+// Frame f of a capture's bytes (read_text of it), left channel, as a signed sample.
+int captured_left(const std::string &raw, size_t f);
+// Where a tone of hz_high follows one of hz_low (or silence), from frame `from` on: the first
+// frame from which the left channel's zero crossings come at the higher tone's spacing and keep
+// coming for 40 of them (a tone over another crosses zero about as often as the higher one
+// does). 0 when nowhere.
+size_t tone_onset(const std::string &raw, size_t from, double hz_low, double hz_high,
+                  int rate = 44100);
+
 // sox's estimate of the tone in windows [from, from + len) of the capture's left channel.
 double sox_hz(const std::string &raw_path, size_t from, size_t len, int rate = 44100);

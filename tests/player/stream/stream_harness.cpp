@@ -102,7 +102,8 @@ StreamRunSummary run_stream_input(const uint8_t *data, size_t size)
     summary.seek_offset = seek;
 
     const AudioSeam saved = audio_seam;
-    audio_seam = AudioSeam{sink_play, sink_get, sink_free, sink_stop, sink_adjust, nullptr, nullptr};
+    audio_seam = AudioSeam{sink_play, sink_get,  sink_free, sink_stop, sink_adjust,
+                           nullptr,   nullptr,   nullptr,   nullptr,   nullptr};
     sink_stalls = flags & 2;
     sink_requests = 0;
 

@@ -80,6 +80,8 @@ void fake_adjust(AUDIOSTREAM *, int vol, int pan, int freq, int loop)
     stand_in.adj_loop = loop;
 }
 
+int fake_mixer_rate() { return stand_in.mixer_rate; }
+
 }   // namespace
 
 namespace {
@@ -277,8 +279,8 @@ StandInAudio::StandInAudio()
     stand_in = StandIn{};
     stand_in.give_buffers = true;
     stand_in.record = true;
-    audio_seam = AudioSeam{fake_play,   fake_get_buffer, fake_free_buffer, fake_stop,
-                           fake_adjust, nullptr,         nullptr};
+    audio_seam = AudioSeam{fake_play, fake_get_buffer, fake_free_buffer, fake_stop,
+                           fake_adjust, nullptr, nullptr, fake_mixer_rate, nullptr, nullptr};
 }
 
 StandInAudio::~StandInAudio()

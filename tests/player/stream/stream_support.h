@@ -62,6 +62,7 @@ struct StandIn {
     bool refuse_play;    // play returns none
     bool give_buffers;   // get_buffer hands out a buffer
     bool record;         // free_buffer appends the buffer, as signed samples, to recorded
+    int mixer_rate;      // what the sound library says it mixes at; 0 (the start): nothing
     int buffers;         // buffers handed back
     std::vector<uint16_t> buffer;
     Pcm recorded;
