@@ -61,34 +61,28 @@ void magnify(BITMAP *src, BITMAP *dst, int x, int y, int w, int h, int f)
 // palette, whose blends would only snap back to its entries).
 pixman_format_code_t pixel_format(int depth)
 {
+    // depth, where red, green and blue sit in the library's pixel, pixman's name for it
+    struct Layout {
+        int depth, r, g, b;
+        pixman_format_code_t format;
+    };
+    static const Layout layouts[] = {
+        {32, 16, 8, 0, PIXMAN_x8r8g8b8}, {32, 0, 8, 16, PIXMAN_x8b8g8r8},
+        {24, 16, 8, 0, PIXMAN_r8g8b8},   {24, 0, 8, 16, PIXMAN_b8g8r8},
+        {16, 11, 5, 0, PIXMAN_r5g6b5},   {16, 0, 5, 11, PIXMAN_b5g6r5},
+        {15, 10, 5, 0, PIXMAN_x1r5g5b5}, {15, 0, 5, 10, PIXMAN_x1b5g5r5},
+    };
+    int r = -1, g = -1, b = -1;
     switch (depth) {
-    case 32:
-        if (_rgb_r_shift_32 == 16 && _rgb_g_shift_32 == 8 && _rgb_b_shift_32 == 0)
-            return PIXMAN_x8r8g8b8;
-        if (_rgb_r_shift_32 == 0 && _rgb_g_shift_32 == 8 && _rgb_b_shift_32 == 16)
-            return PIXMAN_x8b8g8r8;
-        break;
-    case 24:
-        if (_rgb_r_shift_24 == 16 && _rgb_g_shift_24 == 8 && _rgb_b_shift_24 == 0)
-            return PIXMAN_r8g8b8;
-        if (_rgb_r_shift_24 == 0 && _rgb_g_shift_24 == 8 && _rgb_b_shift_24 == 16)
-            return PIXMAN_b8g8r8;
-        break;
-    case 16:
-        if (_rgb_r_shift_16 == 11 && _rgb_g_shift_16 == 5 && _rgb_b_shift_16 == 0)
-            return PIXMAN_r5g6b5;
-        if (_rgb_r_shift_16 == 0 && _rgb_g_shift_16 == 5 && _rgb_b_shift_16 == 11)
-            return PIXMAN_b5g6r5;
-        break;
-    case 15:
-        if (_rgb_r_shift_15 == 10 && _rgb_g_shift_15 == 5 && _rgb_b_shift_15 == 0)
-            return PIXMAN_x1r5g5b5;
-        if (_rgb_r_shift_15 == 0 && _rgb_g_shift_15 == 5 && _rgb_b_shift_15 == 10)
-            return PIXMAN_x1b5g5r5;
-        break;
-    default:
-        break;
+    case 32: r = _rgb_r_shift_32; g = _rgb_g_shift_32; b = _rgb_b_shift_32; break;
+    case 24: r = _rgb_r_shift_24; g = _rgb_g_shift_24; b = _rgb_b_shift_24; break;
+    case 16: r = _rgb_r_shift_16; g = _rgb_g_shift_16; b = _rgb_b_shift_16; break;
+    case 15: r = _rgb_r_shift_15; g = _rgb_g_shift_15; b = _rgb_b_shift_15; break;
+    default: break;
     }
+    for (const Layout &l : layouts)
+        if (l.depth == depth && l.r == r && l.g == g && l.b == b)
+            return l.format;
     return static_cast<pixman_format_code_t>(0);
 }
 

@@ -38,28 +38,20 @@ static void maybe_stall(const char *path)
     }
 }
 
-int open(const char *path, int flags, ...)
-{
-    mode_t mode = 0;
-    if (flags & (O_CREAT | O_TMPFILE)) {
-        va_list ap;
-        va_start(ap, flags);
-        mode = va_arg(ap, mode_t);
-        va_end(ap);
+/* The mode comes only with the flags that create. */
+#define STALLED_OPEN(name)                                                                 \
+    int name(const char *path, int flags, ...)                                             \
+    {                                                                                      \
+        mode_t mode = 0;                                                                   \
+        if (flags & (O_CREAT | O_TMPFILE)) {                                               \
+            va_list ap;                                                                    \
+            va_start(ap, flags);                                                           \
+            mode = va_arg(ap, mode_t);                                                     \
+            va_end(ap);                                                                    \
+        }                                                                                  \
+        maybe_stall(path);                                                                 \
+        return real_open(#name, path, flags, mode);                                        \
     }
-    maybe_stall(path);
-    return real_open("open", path, flags, mode);
-}
 
-int open64(const char *path, int flags, ...)
-{
-    mode_t mode = 0;
-    if (flags & (O_CREAT | O_TMPFILE)) {
-        va_list ap;
-        va_start(ap, flags);
-        mode = va_arg(ap, mode_t);
-        va_end(ap);
-    }
-    maybe_stall(path);
-    return real_open("open64", path, flags, mode);
-}
+STALLED_OPEN(open)
+STALLED_OPEN(open64)

@@ -132,6 +132,35 @@ std::string with_scale(const char *value)
     return text;
 }
 
+// Deal 1 by Select Game, then its first cascade's last card clicked into a free cell: the
+// card above it is the cascade's last then, drawn where the window shows it.
+void play_deal_one_card_to_a_free_cell(GameRun &run)
+{
+    run.key("F3");
+    ASSERT_TRUE(run.wait_shown([&] { return run.looks(285 + 10, 215 + 3, TITLE_TOP); }))
+        << "Select Game";
+    run.key("1");
+    run.click(285 + 40 + 35, 215 + 125 + 12);   // Ok
+    deal_ms(1);
+    int last = 0;
+    while (last + 1 < BOARD_ROWS && is_card(board[1][last + 1]))
+        last++;
+    const int moved = board[1][last], exposed = board[1][last - 1];
+    const int card_y = CASCADE_TOP + ROW_STRIP * last;
+    run.move(ASIDE_X, ASIDE_Y);
+    ASSERT_TRUE(run.wait_shown([&] { return shows_card(run, moved, CASCADE_LEFT, card_y); }))
+        << "deal 1's first cascade ends in its card";
+
+    run.click(CASCADE_LEFT + 35, card_y + 60);   // select it
+    run.move(FREE_CELL_X, FREE_CELL_Y);
+    run.click(FREE_CELL_X, FREE_CELL_Y);         // and put it in a free cell
+    run.move(ASIDE_X, ASIDE_Y);
+    EXPECT_TRUE(run.wait_shown([&] {
+        return shows_card(run, exposed, CASCADE_LEFT, card_y - ROW_STRIP);
+    })) << "the card above is the cascade's last now";
+    EXPECT_FALSE(run.looks(CASCADE_LEFT + 35, card_y + CARD_H - 4, WHITE)) << "the card has left";
+}
+
 TEST_F(DesktopWindowE2E, WindowTellsItsNameClassProcessAndIcon)
 {
     GameRun run(shipped_config());
@@ -236,29 +265,9 @@ void play_enlarged(const char *scale, int view_w, int view_h)
     EXPECT_EQ(run.width(), 800);
     EXPECT_EQ(run.height(), 600);
 
-    run.key("F3");
-    ASSERT_TRUE(run.wait_shown([&] { return run.looks(285 + 10, 215 + 3, TITLE_TOP); }))
-        << "Select Game";
-    run.key("1");
-    run.click(285 + 40 + 35, 215 + 125 + 12);   // Ok
-    deal_ms(1);
-    int last = 0;
-    while (last + 1 < BOARD_ROWS && is_card(board[1][last + 1]))
-        last++;
-    const int moved = board[1][last], exposed = board[1][last - 1];
-    const int card_y = CASCADE_TOP + ROW_STRIP * last;
-    run.move(ASIDE_X, ASIDE_Y);
-    ASSERT_TRUE(run.wait_shown([&] { return shows_card(run, moved, CASCADE_LEFT, card_y); }))
-        << "deal 1's first cascade ends in its card";
-
-    run.click(CASCADE_LEFT + 35, card_y + 60);   // select it
-    run.move(FREE_CELL_X, FREE_CELL_Y);
-    run.click(FREE_CELL_X, FREE_CELL_Y);         // and put it in a free cell
-    run.move(ASIDE_X, ASIDE_Y);
-    EXPECT_TRUE(run.wait_shown([&] {
-        return shows_card(run, exposed, CASCADE_LEFT, card_y - ROW_STRIP);
-    })) << "the card above is the cascade's last now";
-    EXPECT_FALSE(run.looks(CASCADE_LEFT + 35, card_y + CARD_H - 4, WHITE)) << "the card has left";
+    play_deal_one_card_to_a_free_cell(run);
+    if (::testing::Test::HasFatalFailure())
+        return;
 
     run.click(GAME_TITLE_X, TITLE_Y);
     run.move(ASIDE_X + 200, 140);
@@ -549,29 +558,9 @@ TEST_F(ManagedWindowE2E, ADealIsPlayedByClicksAtTheFactorChosen)
     run.use_display(managed_display(), 1);
     run.expect_view(1296, 972);
     ASSERT_TRUE(run.start()) << run.output();
-    run.key("F3");
-    ASSERT_TRUE(run.wait_shown([&] { return run.looks(285 + 10, 215 + 3, TITLE_TOP); }))
-        << "Select Game";
-    run.key("1");
-    run.click(285 + 40 + 35, 215 + 125 + 12);   // Ok
-    deal_ms(1);
-    int last = 0;
-    while (last + 1 < BOARD_ROWS && is_card(board[1][last + 1]))
-        last++;
-    const int moved = board[1][last], exposed = board[1][last - 1];
-    const int card_y = CASCADE_TOP + ROW_STRIP * last;
-    run.move(ASIDE_X, ASIDE_Y);
-    ASSERT_TRUE(run.wait_shown([&] { return shows_card(run, moved, CASCADE_LEFT, card_y); }))
-        << "deal 1's first cascade ends in its card";
-
-    run.click(CASCADE_LEFT + 35, card_y + 60);   // select it
-    run.move(FREE_CELL_X, FREE_CELL_Y);
-    run.click(FREE_CELL_X, FREE_CELL_Y);         // and put it in a free cell
-    run.move(ASIDE_X, ASIDE_Y);
-    EXPECT_TRUE(run.wait_shown([&] {
-        return shows_card(run, exposed, CASCADE_LEFT, card_y - ROW_STRIP);
-    })) << "the card above is the cascade's last now";
-    EXPECT_FALSE(run.looks(CASCADE_LEFT + 35, card_y + CARD_H - 4, WHITE)) << "the card has left";
+    play_deal_one_card_to_a_free_cell(run);
+    if (::testing::Test::HasFatalFailure())
+        return;
     run.alt_x();
     EXPECT_EQ(run.wait_exit(20), 0);
 }

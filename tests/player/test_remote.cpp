@@ -209,9 +209,10 @@ protected:
         return answered ? reply.error : "no answer";
     }
 
-    // A method call with arguments (sd-bus's types and values); the reply's error name.
+    // A method call on iface with arguments (sd-bus's types and values); the reply's error
+    // name.
     template <class... Args>
-    std::string call_with(const char *member, const char *types, Args... args)
+    std::string call_on(const char *iface, const char *member, const char *types, Args... args)
     {
         struct Reply {
             bool done = false;
@@ -225,36 +226,25 @@ protected:
             return 0;
         };
         sd_bus_slot *slot = nullptr;
-        if (sd_bus_call_method_async(client, &slot, REMOTE_BUS_NAME, REMOTE_OBJECT_PATH,
-                                     PLAYER_IFACE, member, handler, &reply, types, args...) < 0)
+        if (sd_bus_call_method_async(client, &slot, REMOTE_BUS_NAME, REMOTE_OBJECT_PATH, iface,
+                                     member, handler, &reply, types, args...) < 0)
             return "not sent";
         const bool answered = serve_until([&] { return reply.done; });
         sd_bus_slot_unref(slot);
         return answered ? reply.error : "no answer";
     }
 
+    // A method call of the player's interface; the reply's error name.
+    template <class... Args>
+    std::string call_with(const char *member, const char *types, Args... args)
+    {
+        return call_on(PLAYER_IFACE, member, types, args...);
+    }
+
     // Properties.Set of Volume; the reply's error name.
     std::string set_volume(double v)
     {
-        struct Reply {
-            bool done = false;
-            std::string error;
-        } reply;
-        auto handler = [](sd_bus_message *m, void *userdata, sd_bus_error *) -> int {
-            auto *r = static_cast<Reply *>(userdata);
-            const sd_bus_error *e = sd_bus_message_get_error(m);
-            r->error = e && e->name ? e->name : "";
-            r->done = true;
-            return 0;
-        };
-        sd_bus_slot *slot = nullptr;
-        if (sd_bus_call_method_async(client, &slot, REMOTE_BUS_NAME, REMOTE_OBJECT_PATH,
-                                     PROPS_IFACE, "Set", handler, &reply, "ssv", PLAYER_IFACE,
-                                     "Volume", "d", v) < 0)
-            return "not sent";
-        const bool answered = serve_until([&] { return reply.done; });
-        sd_bus_slot_unref(slot);
-        return answered ? reply.error : "no answer";
+        return call_on(PROPS_IFACE, "Set", "ssv", PLAYER_IFACE, "Volume", "d", v);
     }
 
     double number(const char *property)

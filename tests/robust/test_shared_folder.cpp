@@ -17,21 +17,12 @@
 #include <cstring>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
-
-std::string slurp(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 class SharedFolder : public ::testing::Test {
 protected:
@@ -126,7 +117,7 @@ TEST_F(SharedFolder, PlantedLinksAreNeverWrittenThrough)
             for (const std::string &l : r.links)
                 ASSERT_EQ(symlink(target.c_str(), l.c_str()), 0) << l;
             k.save();
-            EXPECT_EQ(slurp(target), secret) << "written through a link";
+            EXPECT_EQ(file_bytes(target), secret) << "written through a link";
             struct stat st;
             ASSERT_EQ(lstat(path.c_str(), &st), 0);
             EXPECT_TRUE(S_ISREG(st.st_mode)) << "saved as a regular file of its own";
@@ -199,9 +190,9 @@ TEST_F(SharedFolder, EveryDamagedRecordIsKept)
         EXPECT_NE(said.find("kept as statistics.fyl.bad;"), std::string::npos) << said;
     }
     // Twelve damaged records, ten places: records 11 down to 2 are kept, newest first.
-    EXPECT_EQ(slurp("statistics.fyl.bad"), "damaged record 11");
+    EXPECT_EQ(file_bytes("statistics.fyl.bad"), "damaged record 11");
     for (int k = 1; k <= 9; k++)
-        EXPECT_EQ(slurp("statistics.fyl.bad." + std::to_string(k)),
+        EXPECT_EQ(file_bytes("statistics.fyl.bad." + std::to_string(k)),
                   "damaged record " + std::to_string(11 - k))
             << k;
     EXPECT_NE(access("statistics.fyl.bad.10", F_OK), 0) << "no eleventh place";

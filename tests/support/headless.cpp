@@ -16,6 +16,8 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <fstream>
+#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -218,9 +220,17 @@ std::string ForeseenWorkNames::work_path(const std::string &path, int n)
     const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     char suffix[WORK_SUFFIX_LEN + 1];
-    if (counted_names)
+    if (n >= 0)
         snprintf(suffix, sizeof suffix, "Seq%03u", (unsigned)n % 1000u);
     else
         snprintf(suffix, sizeof suffix, "Fixed0");
     return folder + "/.copy-" + name + "-" + suffix;
+}
+
+std::string file_bytes(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
 }

@@ -30,6 +30,8 @@ void restore_cwd();
 // True when no save or picture copy left a work copy in folder, its mplayer/ or its bg/
 // (neither a hidden ".copy-..." one nor one of the ".tmp" names older versions used).
 bool no_work_copies(const std::string &folder);
+// Every byte of the file at path; "" when it cannot be read.
+std::string file_bytes(const std::string &path);
 // Work copy names a test can foresee, to put something in the writers' way: while one of these
 // lives, every work copy's suffix is "Fixed0" (fixed), or "Seq000", "Seq001"... (counted).
 struct ForeseenWorkNames {
@@ -37,8 +39,9 @@ struct ForeseenWorkNames {
     ~ForeseenWorkNames();
     ForeseenWorkNames(const ForeseenWorkNames &) = delete;
     ForeseenWorkNames &operator=(const ForeseenWorkNames &) = delete;
-    // The path of the n-th work copy (counted from 0) for the file at path.
-    static std::string work_path(const std::string &path, int n = 0);
+    // The path of the work copy for the file at path: the fixed one, or the n-th (from 0) of
+    // the counted ones.
+    static std::string work_path(const std::string &path, int n = -1);
 
 private:
     void (*was_)(char *);
