@@ -185,34 +185,15 @@ protected:
     std::string call(const char *iface, const char *member, bool whole_passes = false,
                      const char *text = nullptr)
     {
-        struct Reply {
-            bool done = false;
-            std::string error;
-        } reply;
-        auto handler = [](sd_bus_message *m, void *userdata, sd_bus_error *) -> int {
-            auto *r = static_cast<Reply *>(userdata);
-            const sd_bus_error *e = sd_bus_message_get_error(m);
-            r->error = e && e->name ? e->name : "";
-            r->done = true;
-            return 0;
-        };
-        sd_bus_slot *slot = nullptr;
-        const int sent =
-            text ? sd_bus_call_method_async(client, &slot, REMOTE_BUS_NAME, REMOTE_OBJECT_PATH,
-                                            iface, member, handler, &reply, "s", text)
-                 : sd_bus_call_method_async(client, &slot, REMOTE_BUS_NAME, REMOTE_OBJECT_PATH,
-                                            iface, member, handler, &reply, "");
-        if (sent < 0)
-            return "not sent";
-        const bool answered = serve_until([&] { return reply.done; }, whole_passes);
-        sd_bus_slot_unref(slot);
-        return answered ? reply.error : "no answer";
+        return text ? call_on(whole_passes, iface, member, "s", text)
+                    : call_on(whole_passes, iface, member, "");
     }
 
-    // A method call on iface with arguments (sd-bus's types and values); the reply's error
-    // name.
+    // A method call on iface with arguments (sd-bus's types and values), answered while the
+    // loop is served (whole passes or just the bus); the reply's error name.
     template <class... Args>
-    std::string call_on(const char *iface, const char *member, const char *types, Args... args)
+    std::string call_on(bool whole_passes, const char *iface, const char *member,
+                        const char *types, Args... args)
     {
         struct Reply {
             bool done = false;
@@ -229,7 +210,7 @@ protected:
         if (sd_bus_call_method_async(client, &slot, REMOTE_BUS_NAME, REMOTE_OBJECT_PATH, iface,
                                      member, handler, &reply, types, args...) < 0)
             return "not sent";
-        const bool answered = serve_until([&] { return reply.done; });
+        const bool answered = serve_until([&] { return reply.done; }, whole_passes);
         sd_bus_slot_unref(slot);
         return answered ? reply.error : "no answer";
     }
@@ -238,13 +219,13 @@ protected:
     template <class... Args>
     std::string call_with(const char *member, const char *types, Args... args)
     {
-        return call_on(PLAYER_IFACE, member, types, args...);
+        return call_on(false, PLAYER_IFACE, member, types, args...);
     }
 
     // Properties.Set of Volume; the reply's error name.
     std::string set_volume(double v)
     {
-        return call_on(PROPS_IFACE, "Set", "ssv", PLAYER_IFACE, "Volume", "d", v);
+        return call_on(false, PROPS_IFACE, "Set", "ssv", PLAYER_IFACE, "Volume", "d", v);
     }
 
     double number(const char *property)
